@@ -1,0 +1,375 @@
+#pragma once
+// How each field type is read from data, shown as text, converted from call arguments and copied.
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/NumberFormat.h"
+
+#include <nlohmann/json.hpp>
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace ash {
+
+// An argument to a registered operation: from configured calls, animation events or the runner.
+using Arg = std::variant<std::monostate, bool, int, float, std::string, Object*>;
+std::string ArgToString(const Arg& a);
+
+// Names for enumerations, declared inside namespace ash with ASH_ENUM_NAMES.
+template <class E>
+struct EnumNames {
+    static constexpr bool kHas = false;
+};
+
+#define ASH_ENUM_NAMES(E, ...)                                                           \
+    template <>                                                                          \
+    struct EnumNames<E> {                                                                \
+        static constexpr bool kHas = true;                                               \
+        static std::span<const std::pair<int, const char*>> Get() {                      \
+            static const std::pair<int, const char*> names[] = {__VA_ARGS__};            \
+            return names;                                                                \
+        }                                                                                \
+    }
+
+namespace detail {
+bool ParseBool(std::string_view s, bool& out);
+std::string JoinVector(const float* v, int n);
+bool SplitVector(std::string_view s, float* out, int n, std::string& err);
+bool JsonVector(const nlohmann::json& j, float* out, int n, std::string& err);
+}  // namespace detail
+
+template <class T, class Enable = void>
+struct FieldTraits;
+
+template <>
+struct FieldTraits<bool> {
+    static constexpr bool kHasRefs = false;
+    static std::string Name() { return "bool"; }
+    static std::string ToString(bool v) { return v ? "true" : "false"; }
+    static bool FromString(std::string_view s, bool& v, std::string& err) {
+        if (detail::ParseBool(s, v)) return true;
+        err = "not a bool: '" + std::string(s) + "'";
+        return false;
+    }
+    static bool FromJson(const nlohmann::json& j, bool& v, std::string& err) {
+        if (j.is_boolean()) { v = j.get<bool>(); return true; }
+        if (j.is_number_integer()) { v = j.get<int>() != 0; return true; }
+        err = "expected a bool";
+        return false;
+    }
+    static nlohmann::json ToJson(bool v) { return v; }
+    static bool FromArg(const Arg& a, bool& v, std::string& err) {
+        if (auto* b = std::get_if<bool>(&a)) { v = *b; return true; }
+        if (auto* i = std::get_if<int>(&a)) { v = *i != 0; return true; }
+        if (auto* s = std::get_if<std::string>(&a)) return FromString(*s, v, err);
+        err = "expected a bool, got " + ArgToString(a);
+        return false;
+    }
+    static void Copy(const bool& s, bool& d) { d = s; }
+};
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+    static constexpr bool kHasRefs = false;
+    static std::string Name() { return std::is_floating_point_v<T> ? "float" : "int"; }
+    static std::string ToString(T v) {
+        if constexpr (std::is_floating_point_v<T>) return NumberFormat::Invariant(v);
+        else return std::to_string(v);
+    }
+    static bool FromString(std::string_view s, T& v, std::string& err) {
+        if constexpr (std::is_floating_point_v<T>) {
+            double d;
+            if (NumberFormat::ParseDouble(s, d)) { v = static_cast<T>(d); return true; }
+        } else {
+            long long i;
+            if (NumberFormat::ParseInt64(s, i)) { v = static_cast<T>(i); return true; }
+        }
+        err = "not a number: '" + std::string(s) + "'";
+        return false;
+    }
+    static bool FromJson(const nlohmann::json& j, T& v, std::string& err) {
+        if (j.is_number()) { v = j.get<T>(); return true; }
+        if (j.is_boolean()) { v = j.get<bool>() ? 1 : 0; return true; }
+        err = "expected a number";
+        return false;
+    }
+    static nlohmann::json ToJson(T v) { return v; }
+    static bool FromArg(const Arg& a, T& v, std::string& err) {
+        if (auto* i = std::get_if<int>(&a)) { v = static_cast<T>(*i); return true; }
+        if (auto* f = std::get_if<float>(&a)) { v = static_cast<T>(*f); return true; }
+        if (auto* b = std::get_if<bool>(&a)) { v = *b ? 1 : 0; return true; }
+        if (auto* s = std::get_if<std::string>(&a)) return FromString(*s, v, err);
+        err = "expected a number, got " + ArgToString(a);
+        return false;
+    }
+    static void Copy(const T& s, T& d) { d = s; }
+};
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static constexpr bool kHasRefs = false;
+    static std::string Name() { return "enum"; }
+    static std::string ToString(E v) {
+        if constexpr (EnumNames<E>::kHas)
+            for (auto& [value, name] : EnumNames<E>::Get())
+                if (value == static_cast<int>(v)) return name;
+        return std::to_string(static_cast<int>(v));
+    }
+    static bool FromString(std::string_view s, E& v, std::string& err) {
+        if constexpr (EnumNames<E>::kHas)
+            for (auto& [value, name] : EnumNames<E>::Get())
+                if (s == name) { v = static_cast<E>(value); return true; }
+        int i;
+        if (NumberFormat::ParseInt(s, i)) { v = static_cast<E>(i); return true; }
+        err = "unknown value '" + std::string(s) + "'";
+        return false;
+    }
+    static bool FromJson(const nlohmann::json& j, E& v, std::string& err) {
+        if (j.is_number_integer()) { v = static_cast<E>(j.get<int>()); return true; }
+        if (j.is_string()) return FromString(j.get<std::string>(), v, err);
+        err = "expected an enumeration name or number";
+        return false;
+    }
+    static nlohmann::json ToJson(E v) {
+        if constexpr (EnumNames<E>::kHas) return ToString(v);
+        else return static_cast<int>(v);
+    }
+    static bool FromArg(const Arg& a, E& v, std::string& err) {
+        if (auto* i = std::get_if<int>(&a)) { v = static_cast<E>(*i); return true; }
+        if (auto* s = std::get_if<std::string>(&a)) return FromString(*s, v, err);
+        err = "expected an enumeration value, got " + ArgToString(a);
+        return false;
+    }
+    static void Copy(const E& s, E& d) { d = s; }
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static constexpr bool kHasRefs = false;
+    static std::string Name() { return "text"; }
+    static std::string ToString(const std::string& v) { return v; }
+    static bool FromString(std::string_view s, std::string& v, std::string&) { v = s; return true; }
+    static bool FromJson(const nlohmann::json& j, std::string& v, std::string& err) {
+        if (j.is_string()) { v = j.get<std::string>(); return true; }
+        err = "expected a text";
+        return false;
+    }
+    static nlohmann::json ToJson(const std::string& v) { return v; }
+    static bool FromArg(const Arg& a, std::string& v, std::string& err) {
+        if (std::holds_alternative<std::monostate>(a) || std::holds_alternative<Object*>(a)) {
+            err = "expected a text, got " + ArgToString(a);
+            return false;
+        }
+        v = ArgToString(a);
+        return true;
+    }
+    static void Copy(const std::string& s, std::string& d) { d = s; }
+};
+
+// Vectors and colours: "x|y|z" as text, [x, y, z] in data.
+template <class V, int N>
+struct VectorTraits {
+    static constexpr bool kHasRefs = false;
+    static float* Ptr(V& v) { return reinterpret_cast<float*>(&v); }
+    static const float* Ptr(const V& v) { return reinterpret_cast<const float*>(&v); }
+    static std::string ToString(const V& v) { return detail::JoinVector(Ptr(v), N); }
+    static bool FromString(std::string_view s, V& v, std::string& err) { return detail::SplitVector(s, Ptr(v), N, err); }
+    static bool FromJson(const nlohmann::json& j, V& v, std::string& err) { return detail::JsonVector(j, Ptr(v), N, err); }
+    static nlohmann::json ToJson(const V& v) {
+        auto a = nlohmann::json::array();
+        for (int i = 0; i < N; ++i) a.push_back(Ptr(v)[i]);
+        return a;
+    }
+    static bool FromArg(const Arg& a, V& v, std::string& err) {
+        if (auto* s = std::get_if<std::string>(&a)) return FromString(*s, v, err);
+        err = "expected a vector 'x|y|z', got " + ArgToString(a);
+        return false;
+    }
+    static void Copy(const V& s, V& d) { d = s; }
+};
+template <> struct FieldTraits<Vec2> : VectorTraits<Vec2, 2> { static std::string Name() { return "vector2"; } };
+template <> struct FieldTraits<Vec3> : VectorTraits<Vec3, 3> { static std::string Name() { return "vector3"; } };
+template <> struct FieldTraits<Vec4> : VectorTraits<Vec4, 4> { static std::string Name() { return "vector4"; } };
+
+template <>
+struct FieldTraits<Color> : VectorTraits<Color, 4> {
+    static std::string Name() { return "color"; }
+    // Data may also write "#RRGGBB" or "#RRGGBBAA"; three numbers mean an opaque colour.
+    static bool FromJson(const nlohmann::json& j, Color& v, std::string& err);
+};
+
+// Rotations are written as Euler angles in degrees.
+template <>
+struct FieldTraits<Quat> {
+    static constexpr bool kHasRefs = false;
+    static std::string Name() { return "rotation"; }
+    static std::string ToString(const Quat& q) { return FieldTraits<Vec3>::ToString(math::ToEuler(q)); }
+    static bool FromString(std::string_view s, Quat& q, std::string& err) {
+        Vec3 e;
+        if (!FieldTraits<Vec3>::FromString(s, e, err)) return false;
+        q = math::Euler(e);
+        return true;
+    }
+    static bool FromJson(const nlohmann::json& j, Quat& q, std::string& err) {
+        Vec3 e;
+        if (!FieldTraits<Vec3>::FromJson(j, e, err)) return false;
+        q = math::Euler(e);
+        return true;
+    }
+    static nlohmann::json ToJson(const Quat& q) { return FieldTraits<Vec3>::ToJson(math::ToEuler(q)); }
+    static bool FromArg(const Arg& a, Quat& q, std::string& err) {
+        if (auto* s = std::get_if<std::string>(&a)) return FromString(*s, q, err);
+        err = "expected Euler angles 'x|y|z'";
+        return false;
+    }
+    static void Copy(const Quat& s, Quat& d) { d = s; }
+};
+
+namespace detail {
+template <class T>
+T* PickFrom(GameObject* g) {
+    if (!g) return nullptr;
+    if constexpr (std::is_same_v<T, GameObject>) return g;
+    else return g->GetComponent<T>();
+}
+template <class T>
+T* FromObject(Object* o) {
+    if (!o) return nullptr;
+    if (auto* t = dynamic_cast<T*>(o)) return t;
+    if constexpr (std::is_same_v<T, GameObject>) {
+        if (auto* c = dynamic_cast<Component*>(o)) return c->gameObjectPtr();
+    } else {
+        if (auto* g = dynamic_cast<GameObject*>(o)) return g->GetComponent<T>();
+        if (auto* c = dynamic_cast<Component*>(o)) return c->GetComponent<T>();
+    }
+    return nullptr;
+}
+std::string ObjectPath(const Object* o);
+GameObject* FindByPath(std::string_view path);
+void ReportUnresolved(RefVisitor& v, const std::string& path, const char* what);
+}  // namespace detail
+
+// References: a path in data ("./Child" from the template's root, "/_ENGINE_" from the scene root).
+template <class T>
+struct FieldTraits<Ref<T>> {
+    static constexpr bool kHasRefs = true;
+    static std::string Name() { return "reference"; }
+    static std::string ToString(const Ref<T>& r) {
+        if (r.hasPath()) return r.path();
+        return r.get() ? detail::ObjectPath(r.get()) : "null";
+    }
+    static bool FromString(std::string_view s, Ref<T>& r, std::string& err) {
+        if (s == "null" || s.empty()) { r = nullptr; return true; }
+        T* t = detail::PickFrom<T>(detail::FindByPath(s));
+        if (!t) { err = "no object at '" + std::string(s) + "'"; return false; }
+        r = t;
+        return true;
+    }
+    static bool FromJson(const nlohmann::json& j, Ref<T>& r, std::string& err) {
+        if (j.is_null()) { r = nullptr; return true; }
+        if (!j.is_string()) { err = "expected an object path"; return false; }
+        r.setPath(j.get<std::string>());
+        return true;
+    }
+    static nlohmann::json ToJson(const Ref<T>& r) {
+        if (r.hasPath()) return r.path();
+        if (!r.get()) return nullptr;
+        return detail::ObjectPath(r.get());
+    }
+    static bool FromArg(const Arg& a, Ref<T>& r, std::string& err) {
+        if (auto* o = std::get_if<Object*>(&a)) { r = detail::FromObject<T>(*o); return true; }
+        if (auto* s = std::get_if<std::string>(&a)) return FromString(*s, r, err);
+        if (std::holds_alternative<std::monostate>(a)) { r = nullptr; return true; }
+        err = "expected an object, got " + ArgToString(a);
+        return false;
+    }
+    static void Copy(const Ref<T>& s, Ref<T>& d) { d = s; }
+    static void VisitRefs(Ref<T>& r, RefVisitor& v) {
+        if (r.hasPath()) {
+            if (!v.ResolvesPaths()) return;
+            std::string path = r.path();
+            GameObject* g = v.ResolvePath(path);
+            r = detail::PickFrom<T>(g);
+            if (g && !r.get()) detail::ReportUnresolved(v, path, "has no component of the expected type");
+        } else if (Object* o = r.getObject()) {
+            Object* m = v.Map(o);
+            if (m != o) r = detail::FromObject<T>(m);
+        }
+    }
+};
+
+// Plain pointers are accepted as operation parameters (objects passed by configured calls).
+template <class T>
+struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+    static constexpr bool kHasRefs = false;
+    static std::string Name() { return "object"; }
+    static std::string ToString(T* p) { return p ? detail::ObjectPath(p) : "null"; }
+    static bool FromString(std::string_view s, T*& p, std::string& err) {
+        Ref<T> r;
+        if (!FieldTraits<Ref<T>>::FromString(s, r, err)) return false;
+        p = r.get();
+        return true;
+    }
+    static bool FromJson(const nlohmann::json&, T*&, std::string& err) { err = "pointers are not data"; return false; }
+    static nlohmann::json ToJson(T* p) { return p ? nlohmann::json(detail::ObjectPath(p)) : nlohmann::json(nullptr); }
+    static bool FromArg(const Arg& a, T*& p, std::string& err) {
+        Ref<T> r;
+        if (!FieldTraits<Ref<T>>::FromArg(a, r, err)) return false;
+        p = r.get();
+        return true;
+    }
+    static void Copy(T* const& s, T*& d) { d = s; }
+};
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+    using E = FieldTraits<T>;
+    static constexpr bool kHasRefs = E::kHasRefs;
+    static std::string Name() { return "list of " + E::Name(); }
+    static std::string ToString(const std::vector<T>& v) {
+        std::string s = "[";
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (i) s += ", ";
+            s += E::ToString(v[i]);
+        }
+        return s + "]";
+    }
+    static bool FromString(std::string_view s, std::vector<T>& v, std::string& err) {
+        nlohmann::json j = nlohmann::json::parse(s, nullptr, false);
+        if (j.is_discarded()) { err = "expected a JSON list"; return false; }
+        return FromJson(j, v, err);
+    }
+    static bool FromJson(const nlohmann::json& j, std::vector<T>& v, std::string& err) {
+        if (!j.is_array()) { err = "expected a list"; return false; }
+        std::vector<T> out(j.size());
+        for (size_t i = 0; i < j.size(); ++i)
+            if (!E::FromJson(j[i], out[i], err)) { err = "[" + std::to_string(i) + "]: " + err; return false; }
+        v = std::move(out);
+        return true;
+    }
+    static nlohmann::json ToJson(const std::vector<T>& v) {
+        auto a = nlohmann::json::array();
+        for (auto& e : v) a.push_back(E::ToJson(e));
+        return a;
+    }
+    static bool FromArg(const Arg& a, std::vector<T>& v, std::string& err) {
+        if (auto* s = std::get_if<std::string>(&a)) return FromString(*s, v, err);
+        err = "expected a list";
+        return false;
+    }
+    static void Copy(const std::vector<T>& s, std::vector<T>& d) {
+        d.resize(s.size());
+        for (size_t i = 0; i < s.size(); ++i) E::Copy(s[i], d[i]);
+    }
+    static void VisitRefs(std::vector<T>& v, RefVisitor& vis) {
+        if constexpr (E::kHasRefs)
+            for (auto& e : v) E::VisitRefs(e, vis);
+    }
+};
+
+}  // namespace ash

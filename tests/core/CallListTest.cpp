@@ -1,0 +1,77 @@
+#include "platform/core/CallList.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "support/TestEngine.h"
+
+namespace ash {
+
+class Lamp : public Component {
+public:
+    float brightness = 0;
+    int toggles = 0;
+    std::string lastText;
+    void Toggle() { ++toggles; }
+    void SetBrightness(float b) { brightness = b; }
+    void Say(std::string s) { lastText = std::move(s); }
+    int Twice(int v) const { return v * 2; }
+};
+ASH_REGISTER(Lamp, Component) {
+    t.Field("brightness", &Lamp::brightness);
+    t.Method("Toggle", &Lamp::Toggle);
+    t.Method("SetBrightness", &Lamp::SetBrightness);
+    t.Method("Say", &Lamp::Say);
+    t.Method("Twice", &Lamp::Twice);
+}
+
+namespace {
+
+using CallListTest = test::EngineTest;
+
+TEST_F(CallListTest, RunsInOrderAndSkipsBadEntriesLoggingOnce) {
+    GameObject* lampObj = GameObject::Create("Lamp");
+    auto* lamp = lampObj->AddComponent<Lamp>();
+    GameObject* owner = GameObject::Create("Trigger");
+    CallList list;
+    std::string err;
+    nlohmann::json j = nlohmann::json::parse(R"([
+        {"target": "/Lamp", "component": "Lamp", "method": "Toggle"},
+        {"target": "/Gone", "component": "Lamp", "method": "Toggle"},
+        {"target": "/Lamp", "component": "Lamp", "method": "NoSuchThing"},
+        {"target": "/Lamp", "component": "Lamp", "method": "SetBrightness", "float": 0.5},
+        {"target": "/Lamp", "component": "Lamp", "method": "Say", "text": "hello"},
+        {"target": "/Lamp", "component": "GameObject", "method": "SetActive", "bool": false}
+    ])");
+    ASSERT_TRUE(FieldTraits<CallList>::FromJson(j, list, err)) << err;
+    struct Resolver : RefVisitor {
+        bool ResolvesPaths() const override { return true; }
+        GameObject* ResolvePath(const std::string& p) override { return GameObject::Find(p); }
+    } resolver;
+    FieldTraits<CallList>::VisitRefs(list, resolver);
+    int heard = 0;
+    int id = list.AddListener([&] { ++heard; });
+    list.Run(owner);
+    list.Run(owner);
+    EXPECT_EQ(lamp->toggles, 2);
+    EXPECT_FLOAT_EQ(lamp->brightness, 0.5f);
+    EXPECT_EQ(lamp->lastText, "hello");
+    EXPECT_FALSE(lampObj->activeSelf());
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(Log::Count("[CallList] /Trigger"), 2u) << "each bad entry is reported once, with the owner's path";
+    list.RemoveListener(id);
+    list.Run(owner);
+    EXPECT_EQ(heard, 2);
+}
+
+TEST_F(CallListTest, InvokeConvertsTextArgumentsAndReturnsResults) {
+    auto* lamp = GameObject::Create("L")->AddComponent<Lamp>();
+    std::string result, error;
+    Arg a = std::string("21");
+    ASSERT_TRUE(Registry::Invoke(*lamp, "Twice", std::span<const Arg>(&a, 1), result, error)) << error;
+    EXPECT_EQ(result, "42");
+    Arg bad = std::string("x");
+    EXPECT_FALSE(Registry::Invoke(*lamp, "Twice", std::span<const Arg>(&bad, 1), result, error));
+    EXPECT_FALSE(Registry::Invoke(*lamp, "Twice", {}, result, error));
+}
+
+}  // namespace
+}  // namespace ash
