@@ -22,7 +22,7 @@ test: setup
 
 play: setup
 	@$(MAKE) --no-print-directory build PRESET=$(PRESET)
-	@bash scripts/play.sh $(BUILD_DIR)/bin/ashvale
+	@$(BUILD_DIR)/bin/ashvale
 
 format:
 	@find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

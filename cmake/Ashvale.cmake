@@ -10,6 +10,9 @@ pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 
 add_library(ash_options INTERFACE)
 target_compile_options(ash_options INTERFACE -Wall -Wextra -Wpedantic)
+# The libraries every part of the engine and game uses.
+target_link_libraries(ash_options INTERFACE spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json glm::glm
+  PkgConfig::PUGIXML Threads::Threads)
 target_include_directories(ash_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(ash_options INTERFACE
   ASH_SOURCE_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
@@ -23,11 +26,20 @@ set_property(GLOBAL PROPERTY ASH_LIBRARIES "")
 
 # ash_add_library(NAME SOURCES ... [DEPS ...])
 # A static library of the engine or the game. Every such library is linked whole into the game and
-# the tests, because components register themselves with static initialisers.
+# the tests, because components register themselves with static initialisers. Other ash_* libraries
+# named in DEPS are therefore not linked here (that would link them twice), only ordered.
 function(ash_add_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
-  target_link_libraries(${name} PUBLIC ash_options ${A_DEPS})
+  set(external "")
+  foreach(dep IN LISTS A_DEPS)
+    if(dep MATCHES "^ash_")
+      add_dependencies(${name} ${dep})
+    else()
+      list(APPEND external ${dep})
+    endif()
+  endforeach()
+  target_link_libraries(${name} PUBLIC ash_options ${external})
   set_property(GLOBAL APPEND PROPERTY ASH_LIBRARIES ${name})
 endfunction()
 

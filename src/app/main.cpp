@@ -1,31 +1,102 @@
 // The one executable: the game, the editor scene and the headless runner.
+#include "platform/content/SceneManager.h"
+#include "platform/core/App.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/headless/ScriptRunner.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+
+bool HasDisplay() {
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* s = std::getenv(v); s && *s) return true;
+    const char* drv = std::getenv("SDL_VIDEODRIVER");
+    return drv && std::string(drv) == "offscreen";
+}
+
+std::string StartScene(const ash::RunOptions& o) {
+    if (!o.scene.empty()) return o.scene;
+    if (o.editor) return "Editor";
+    return ash::SceneManager::GetSceneNameByBuildIndex(0);
+}
+
+bool LoadStart(const ash::RunOptions& o) {
+    std::string name = StartScene(o);
+    if (name.empty()) {
+        ash::Log::Error("no scene to start: the build list is empty");
+        return false;
+    }
+    std::string err;
+    if (!ash::SceneManager::LoadSceneNow(name, &err)) {
+        std::cerr << "cannot start scene '" << name << "': " << err << std::endl;
+        return false;
+    }
+    return true;
+}
+
+// Without a window: the demonstration script shows the game running, or the scene runs for a while.
+int RunHeadlessDemo(ash::Engine& engine, const ash::RunOptions& o) {
+    std::string demo = ash::files::Join(engine.assetsDir(), "scripts/demo.ash");
+    if (o.scene.empty() && !o.editor && ash::files::Exists(demo)) return ash::ScriptRunner::RunFile(demo);
+    if (!LoadStart(o)) return 1;
+    int frames = o.frames > 0 ? o.frames : 600;
+    for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.Step(1.f / 60.f);
+    std::cout << "ran scene '" << engine.activeScene().name() << "' for " << frames << " frames ("
+              << engine.activeScene().rootCount() << " root objects)" << std::endl;
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    CLI::App app{"Ashvale"};
+    CLI::App app{"Ashvale: a first-person shooter, its level editor and its automation runner"};
     bool headless = false;
-    std::string script, scene, dataDir, assetsDir, screenshot;
+    std::string script, dataDir, assetsDir;
     uint32_t seed = 0;
-    int frames = 1;
-    bool editor = false;
+    ash::RunOptions run;
     app.add_flag("--headless", headless, "run without a window");
-    app.add_option("--script", script, "run an automation script (implies --headless)");
-    app.add_option("--scene", scene, "scene to start in");
+    app.add_option("--script", script, "run an automation script (headless)")->check(CLI::ExistingFile);
+    app.add_option("--scene", run.scene, "scene to start in (default: build index 0)");
     app.add_option("--seed", seed, "random seed");
     app.add_option("--data-dir", dataDir, "data folder for saves and preferences");
-    app.add_option("--assets", assetsDir, "assets folder");
-    app.add_option("--screenshot", screenshot, "render and write a PNG");
-    app.add_option("--frames", frames, "frames to render before the screenshot");
-    app.add_flag("--editor", editor, "start the level editor");
+    app.add_option("--assets", assetsDir, "assets folder")->check(CLI::ExistingDirectory);
+    app.add_option("--screenshot", run.screenshot, "render, write the last frame as PNG and exit");
+    app.add_option("--frames", run.frames, "frames to run (with --screenshot: before the shot)");
+    app.add_flag("--editor", run.editor, "start the level editor");
     CLI11_PARSE(app, argc, argv);
+    if (!script.empty()) headless = true;
+
+    const ash::WindowedRunner* windowed = ash::App::windowedRunner();
+    bool useWindow = !headless && windowed && HasDisplay();
+    if (!headless && !useWindow) {
+        if (!windowed) std::cout << "This build has no window back end; running the headless demonstration." << std::endl;
+        else std::cout << "No display found; running the headless demonstration instead." << std::endl;
+        if (!run.screenshot.empty()) {
+            std::cerr << "--screenshot needs a display (or SDL_VIDEODRIVER=offscreen)" << std::endl;
+            return 2;
+        }
+    }
+
     ash::EngineConfig cfg;
     cfg.dataDir = dataDir;
     cfg.assetsDir = assetsDir;
     cfg.seed = seed;
+    cfg.headless = !useWindow;
     ash::Engine engine(cfg);
-    for (int i = 0; i < frames; ++i) engine.Step(1.f / 60.f);
-    return 0;
+
+    if (!script.empty()) {
+        if (!run.scene.empty() && !LoadStart(run)) return 1;
+        return ash::ScriptRunner::RunFile(script);
+    }
+    if (useWindow) {
+        if (!LoadStart(run)) return 1;
+        return (*windowed)(engine, run);
+    }
+    return RunHeadlessDemo(engine, run);
 }

@@ -45,7 +45,9 @@ TEST_F(PrefsFilesTest, KilledWriterNeverLeavesAHalfFile) {
         Prefs::Open(dataDir);  // re-read what is on disk
         int counter = Prefs::GetInt("Counter", -1);
         std::string blob = Prefs::GetString("Blob");
-        if (counter >= 0) EXPECT_EQ(blob.size(), 4096u + counter % 97) << "round " << round;
+        if (counter >= 0) {
+            EXPECT_EQ(blob.size(), 4096u + counter % 97) << "round " << round;
+        }
     }
 }
 

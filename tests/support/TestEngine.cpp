@@ -21,6 +21,8 @@ std::string AssetsDir() {
     return a ? a : ASH_SOURCE_ASSETS_DIR;
 }
 
+std::string FixtureDir(const std::string& name) { return std::string(ASH_TEST_FIXTURES) + "/" + name; }
+
 void EngineTest::SetUp() {
     dataDir = MakeTempDir();
     Log::ClearMemory();
@@ -33,7 +35,7 @@ void EngineTest::RestartEngine() {
     engine.reset();
     EngineConfig cfg;
     cfg.dataDir = dataDir;
-    cfg.assetsDir = AssetsDir();
+    cfg.assetsDir = assetsDir;
     cfg.seed = 1;
     engine = std::make_unique<Engine>(cfg);
 }

@@ -12,6 +12,8 @@ namespace ash::test {
 
 std::string MakeTempDir(const std::string& prefix = "ashvale-test");
 std::string AssetsDir();
+// tests/fixtures/<name>
+std::string FixtureDir(const std::string& name);
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -22,6 +24,7 @@ protected:
     void RestartEngine();
 
     std::string dataDir;
+    std::string assetsDir = AssetsDir();  // change, then RestartEngine(), for fixture assets
     std::unique_ptr<Engine> engine;
 };
 

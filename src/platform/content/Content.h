@@ -13,6 +13,7 @@
 // References in component fields are paths: "./A/B" from the root of the template or scene object being
 // built, "/X/Y" from the scene root (resolved when the object joins a scene).
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -34,9 +35,9 @@ public:
     // Builds one object node (detached). `file` and `where` name the place in errors.
     static std::unique_ptr<GameObject> BuildNode(const nlohmann::json& node, const std::string& file,
                                                  const std::string& where, std::string& error);
-    // Resolves "./" paths against `root` and, when `scene` paths are allowed, "/" paths against the
-    // running scene. False with `error` naming the first reference that does not resolve.
-    static bool ResolveReferences(GameObject& root, bool scenePaths, std::string& error);
+    // Resolves relative paths against `root` and, when `scene` is given, "/" paths against it.
+    // False with `error` naming the first reference that does not resolve.
+    static bool ResolveReferences(GameObject& root, const Scene* scene, std::string& error);
     // assets/<relative>
     static std::string AssetPath(std::string_view relative);
     static void ClearCache();

@@ -84,6 +84,7 @@ void Engine::SwapScene(std::unique_ptr<Scene> scene) {
     }
     active_ = std::move(scene);
     active_->live_ = true;
+    runListDirty_ = true;
     for (size_t i = 0; i < active_->roots_.size(); ++i) {
         GameObject* r = active_->roots_[i].get();
         r->SetSceneRecursive(active_.get());
@@ -100,11 +101,13 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
     if (!owned) return;
     owned->SetSceneRecursive(&persistent_);
     persistent_.roots_.push_back(std::move(owned));
+    runListDirty_ = true;
 }
 
 void Engine::EnableComponent(Component* c) {
     if (c->enabledState_) return;
     c->enabledState_ = true;
+    runListDirty_ = true;
     c->OnEnable();
     if (!c->started_) QueueStart(c);
 }
@@ -112,6 +115,7 @@ void Engine::EnableComponent(Component* c) {
 void Engine::DisableComponent(Component* c) {
     if (!c->enabledState_) return;
     c->enabledState_ = false;
+    runListDirty_ = true;
     c->OnDisable();
 }
 
@@ -153,38 +157,47 @@ void Engine::RunPendingStarts() {
     pendingStart_.clear();
 }
 
-void Engine::RunFixed(GameObject* go) {
+void Engine::CollectRunList(GameObject* go) {
     if (!go->activeSelf_) return;
-    for (size_t i = 0; i < go->components_.size(); ++i) {
-        Component* c = go->components_[i].get();
-        if (c->enabledState_ && c->started_) c->FixedUpdate();
-        if (!go->activeSelf_) return;
-    }
-    for (size_t i = 0; i < go->children_.size(); ++i) RunFixed(go->children_[i].get());
+    // The transform (index 0) has no per-frame work.
+    for (size_t i = 1; i < go->components_.size(); ++i)
+        if (go->components_[i]->enabledState_) runList_.push_back(go->components_[i].get());
+    for (auto& ch : go->children_) CollectRunList(ch.get());
 }
 
-void Engine::RunUpdate(GameObject* go) {
-    if (!go->activeSelf_) return;
-    for (size_t i = 0; i < go->components_.size(); ++i) {
-        Component* c = go->components_[i].get();
-        if (c->enabledState_ && c->started_) c->Update();
-        if (!go->activeSelf_) return;
-    }
-    for (size_t i = 0; i < go->children_.size(); ++i) RunUpdate(go->children_[i].get());
+void Engine::RebuildRunList() {
+    runList_.clear();
+    for (auto& r : active_->roots_) CollectRunList(r.get());
+    for (auto& r : persistent_.roots_) CollectRunList(r.get());
+    runListDirty_ = false;
 }
 
-void Engine::RunLateUpdate(GameObject* go) {
-    if (!go->activeSelf_) return;
-    for (size_t i = 0; i < go->components_.size(); ++i) {
-        Component* c = go->components_[i].get();
-        if (c->enabledState_ && c->started_) c->LateUpdate();
-        if (!go->activeSelf_) return;
+template <class F>
+void Engine::ForRunList(F&& f) {
+    if (runListDirty_) RebuildRunList();
+    iterating_ = true;
+    // Components woken during the pass join next frame, as their Start runs then.
+    const size_t n = runList_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = runList_[i];
+        if (c && c->enabledState_ && c->started_ && !c->destroyPending_) f(c);
     }
-    for (size_t i = 0; i < go->children_.size(); ++i) RunLateUpdate(go->children_[i].get());
+    iterating_ = false;
+}
+
+void Engine::ForgetInRunList(GameObject* go) {
+    runListDirty_ = true;
+    if (!iterating_) return;
+    for (auto& c : runList_)
+        if (c && c->go_ && (c->go_ == go || [&] {
+                for (GameObject* p = c->go_->parent_; p; p = p->parent_)
+                    if (p == go) return true;
+                return false;
+            }()))
+            c = nullptr;
 }
 
 void Engine::Step(float dt) {
-    inFrame_ = true;
     TimeState& t = time_;
     ++t.frameCount;
     t.unscaledDeltaTime = dt;
@@ -195,12 +208,9 @@ void Engine::Step(float dt) {
     t.time += t.deltaTime;
 
     for (auto& s : systems_) s->FrameBegin();
+    inFrame_ = true;
     RunPendingStarts();
 
-    auto forRoots = [this](void (Engine::*fn)(GameObject*)) {
-        for (size_t i = 0; i < active_->roots_.size(); ++i) (this->*fn)(active_->roots_[i].get());
-        for (size_t i = 0; i < persistent_.roots_.size(); ++i) (this->*fn)(persistent_.roots_[i].get());
-    };
 
     // The accumulator runs on scaled time: a stopped game takes no fixed steps.
     t.fixedAccumulator += t.deltaTime;
@@ -209,7 +219,7 @@ void Engine::Step(float dt) {
     while (t.fixedAccumulator + 1e-7 >= t.fixedDeltaTime && steps < maxSteps) {
         t.inFixedStep = true;
         t.fixedTime += t.fixedDeltaTime;
-        forRoots(&Engine::RunFixed);
+        ForRunList([](Component* c) { c->FixedUpdate(); });
         for (auto& s : systems_) s->FixedStep(t.fixedDeltaTime);
         t.inFixedStep = false;
         t.fixedAccumulator -= t.fixedDeltaTime;
@@ -218,10 +228,10 @@ void Engine::Step(float dt) {
     }
     if (steps == maxSteps) t.fixedAccumulator = std::min(t.fixedAccumulator, static_cast<double>(t.fixedDeltaTime));
 
-    forRoots(&Engine::RunUpdate);
+    ForRunList([](Component* c) { c->Update(); });
     scheduler_.Step(t.time, t.realtimeSinceStartup, t.frameCount);
     for (auto& s : systems_) s->PostUpdate();
-    forRoots(&Engine::RunLateUpdate);
+    ForRunList([](Component* c) { c->LateUpdate(); });
     for (auto& s : systems_) s->PostLateUpdate();
     ProcessDestroyQueue();
     inFrame_ = false;
@@ -275,6 +285,7 @@ void Engine::DestroyTree(GameObject* go) {
 void Engine::DestroyNow(Object* o) {
     if (auto* go = dynamic_cast<GameObject*>(o)) {
         DestroyTree(go);
+        ForgetInRunList(go);
         auto owned = go->Detach();  // freed here; objects outside any tree belong to their owner
         return;
     }
@@ -291,6 +302,8 @@ void Engine::DestroyNow(Object* o) {
             c->OnDestroy();
             c->OnDestroyInternal();
         }
+        runListDirty_ = true;
+        if (iterating_) std::replace(runList_.begin(), runList_.end(), c, static_cast<Component*>(nullptr));
         auto& list = c->go_->components_;
         std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }

@@ -137,13 +137,18 @@ public:
         return out;
     }
 
+    // The flat list of components the update phases run, rebuilt after the tree changes.
+    void MarkRunListDirty() { runListDirty_ = true; }
+
     bool quitRequested() const { return quit_; }
     void Quit() { quit_ = true; }
 
 private:
-    void RunFixed(GameObject* go);
-    void RunUpdate(GameObject* go);
-    void RunLateUpdate(GameObject* go);
+    void RebuildRunList();
+    void CollectRunList(GameObject* go);
+    template <class F>
+    void ForRunList(F&& f);
+    void ForgetInRunList(GameObject* go);
     void DestroyNow(Object* o);
     void ProcessDestroyQueue();
     void DestroyTree(GameObject* go);
@@ -162,7 +167,10 @@ private:
     };
     std::vector<Pending> destroyQueue_;
     bool quit_ = false;
-    bool inFrame_ = false;
+    std::vector<Component*> runList_;
+    bool runListDirty_ = true;
+    bool iterating_ = false;
+    bool inFrame_ = false;  // inside the update phases, where a scene must not be torn down
     std::unique_ptr<Scene> pendingScene_;
     void SwapScene(std::unique_ptr<Scene> scene);
 };

@@ -291,7 +291,7 @@ struct FieldTraits<Ref<T>> {
     static void Copy(const Ref<T>& s, Ref<T>& d) { d = s; }
     static void VisitRefs(Ref<T>& r, RefVisitor& v) {
         if (r.hasPath()) {
-            if (!v.ResolvesPaths()) return;
+            if (!v.ResolvesPaths() || !v.Handles(r.path())) return;
             std::string path = r.path();
             GameObject* g = v.ResolvePath(path);
             r = detail::PickFrom<T>(g);

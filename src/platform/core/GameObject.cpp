@@ -79,6 +79,7 @@ void GameObject::SetSiblingIndex(int index) {
     list.erase(list.begin() + cur);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, std::move(owned));
+    if (Engine* e = Engine::Current()) e->MarkRunListDirty();
 }
 
 std::unique_ptr<GameObject> GameObject::Detach() {
@@ -131,6 +132,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     }
     transform_->Touch();
     Engine* e = Engine::Current();
+    if (e) e->MarkRunListDirty();
     bool nowActive = activeInHierarchy() && isLive();
     if (e && wasActive != nowActive) {
         if (nowActive) e->ActivateTree(this);

@@ -42,6 +42,8 @@ public:
     // Resolves a path written in data; returns null and reports when it does not resolve.
     virtual GameObject* ResolvePath(const std::string& /*path*/) { return nullptr; }
     virtual bool ResolvesPaths() const { return false; }
+    // Lets a visitor leave some paths for later (scene paths while a template is being built).
+    virtual bool Handles(const std::string& /*path*/) const { return true; }
 };
 
 // A weak reference. A reference read from data first holds the path it names until it is resolved.

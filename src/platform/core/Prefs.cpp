@@ -106,6 +106,15 @@ std::string Prefs::GetString(std::string_view key, std::string_view def) {
 void Prefs::SetInt(std::string_view key, int v) { Set<int>(key, v); }
 void Prefs::SetFloat(std::string_view key, float v) { Set<float>(key, v); }
 void Prefs::SetString(std::string_view key, std::string_view v) { Set<std::string>(key, std::string(v)); }
+std::string Prefs::GetAsText(std::string_view key) {
+    auto& s = S();
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return "";
+    if (auto* i = std::get_if<int>(&it->second)) return std::to_string(*i);
+    if (auto* f = std::get_if<float>(&it->second)) return NumberFormat::Invariant(*f);
+    return std::get<std::string>(it->second);
+}
+
 bool Prefs::HasKey(std::string_view key) { return S().values.find(key) != S().values.end(); }
 
 void Prefs::DeleteKey(std::string_view key) {

@@ -20,6 +20,8 @@ public:
     static void SetFloat(std::string_view key, float v);
     static void SetString(std::string_view key, std::string_view v);
     static bool HasKey(std::string_view key);
+    // The stored value as text whatever its kind (invariant numbers); empty when absent.
+    static std::string GetAsText(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     // Writes now if anything changed; false (logged) when the file cannot be written.

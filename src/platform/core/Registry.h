@@ -162,8 +162,8 @@ private:
     }
 
     template <class R, class... P, class F, size_t... I>
-    static bool InvokeWith(T& o, F& call, std::span<const Arg> args, std::string& result, std::string& error,
-                           std::index_sequence<I...>) {
+    static bool InvokeWith(T& o, F& call, [[maybe_unused]] std::span<const Arg> args, std::string& result,
+                           [[maybe_unused]] std::string& error, std::index_sequence<I...>) {
         std::tuple<std::decay_t<P>...> values{};
         bool ok = true;
         ((ok = ok && FieldTraits<std::decay_t<P>>::FromArg(args[I], std::get<I>(values), error)), ...);

@@ -1,0 +1,61 @@
+#pragma once
+// The thirteen interface languages of the language table, their names and the per-language texts.
+#include "platform/core/FieldTraits.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ash {
+
+enum class QARNLanguage : int32_t {
+    Russian = 0,
+    English = 1,
+    German = 2,
+    French = 3,
+    Spanish = 4,
+    Portuguese = 5,
+    Turkish = 6,
+    Italian = 7,
+    Arabic = 8,
+    Indonesian = 9,
+    Chinese = 10,
+    Korean = 11,
+    Japanese = 12,
+};
+
+ASH_ENUM_NAMES(QARNLanguage, {0, "Russian"}, {1, "English"}, {2, "German"}, {3, "French"}, {4, "Spanish"},
+               {5, "Portuguese"}, {6, "Turkish"}, {7, "Italian"}, {8, "Arabic"}, {9, "Indonesian"},
+               {10, "Chinese"}, {11, "Korean"}, {12, "Japanese"});
+
+namespace localization {
+
+inline constexpr int kLanguageCount = 13;
+
+// Values outside the thirteen (bad data, casts from numbers) count as English everywhere.
+constexpr QARNLanguage Normalize(QARNLanguage l) {
+    int i = static_cast<int>(l);
+    return i >= 0 && i < kLanguageCount ? l : QARNLanguage::English;
+}
+// "Russian" ... "Japanese": the form kept in the preference.
+const char* LanguageName(QARNLanguage l);
+// Exact, case-sensitive match of LanguageName.
+std::optional<QARNLanguage> LanguageFromName(std::string_view name);
+// "РУССКИЙ", "ENGLISH", ...: the name shown in the language chooser.
+const char* DisplayName(QARNLanguage l);
+// "rusText", "engText", ...
+const char* TextFieldName(QARNLanguage l);
+
+}  // namespace localization
+
+// One text per language; an empty text means no translation.
+struct QARNTexts {
+    std::string rusText, engText, gerText, freText, spaText, porText, turText, itaText, araText, indText, zhoText,
+        korText, jpnText;
+
+    std::string& Text(QARNLanguage l);
+    const std::string& Text(QARNLanguage l) const;
+};
+
+}  // namespace ash

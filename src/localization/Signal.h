@@ -1,0 +1,86 @@
+#pragma once
+// A code-level notification with scoped subscriptions: a Connection disconnects when it is
+// destroyed, so a component that keeps its Connection as a member can never be called after death.
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace ash {
+
+namespace detail {
+struct SlotListBase {
+    virtual ~SlotListBase() = default;
+    virtual void Remove(int id) = 0;
+};
+}  // namespace detail
+
+class Connection {
+public:
+    Connection() = default;
+    Connection(std::weak_ptr<detail::SlotListBase> list, int id) : list_(std::move(list)), id_(id) {}
+    Connection(Connection&& o) noexcept : list_(std::move(o.list_)), id_(std::exchange(o.id_, 0)) {}
+    Connection& operator=(Connection&& o) noexcept {
+        if (this != &o) {
+            Disconnect();
+            list_ = std::move(o.list_);
+            id_ = std::exchange(o.id_, 0);
+        }
+        return *this;
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() { Disconnect(); }
+
+    void Disconnect() {
+        if (auto l = list_.lock()) l->Remove(id_);
+        list_.reset();
+        id_ = 0;
+    }
+    bool connected() const { return id_ != 0 && !list_.expired(); }
+
+private:
+    std::weak_ptr<detail::SlotListBase> list_;
+    int id_ = 0;
+};
+
+template <class... A>
+class Signal {
+public:
+    [[nodiscard]] Connection Connect(std::function<void(A...)> fn) {
+        auto slot = std::make_shared<Slot>(Slot{++list_->nextId, std::move(fn), true});
+        list_->slots.push_back(slot);
+        return Connection(list_, slot->id);
+    }
+
+    // Subscribers connected during the call are not called; those disconnected during it are skipped.
+    void Emit(A... args) const {
+        auto snapshot = list_->slots;
+        for (auto& s : snapshot)
+            if (s->live) s->fn(args...);
+    }
+
+    size_t size() const { return list_->slots.size(); }
+
+private:
+    struct Slot {
+        int id;
+        std::function<void(A...)> fn;
+        bool live;
+    };
+    struct List : detail::SlotListBase {
+        std::vector<std::shared_ptr<Slot>> slots;
+        int nextId = 0;
+        void Remove(int id) override {
+            for (auto it = slots.begin(); it != slots.end(); ++it)
+                if ((*it)->id == id) {
+                    (*it)->live = false;
+                    slots.erase(it);
+                    return;
+                }
+        }
+    };
+    std::shared_ptr<List> list_ = std::make_shared<List>();
+};
+
+}  // namespace ash
