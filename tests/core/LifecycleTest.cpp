@@ -25,6 +25,23 @@ public:
 };
 ASH_REGISTER(Recorder, Component) { t.Field("label", &Recorder::label); }
 
+// Changes the tree from inside Update: switches another object off, spawns one, destroys one at once.
+class Meddler : public Component {
+public:
+    Ref<GameObject> victim, doomed;
+    bool spawned = false;
+    void Update() override {
+        if (auto* v = victim.get()) v->SetActive(false);
+        if (auto* d = doomed.get()) Engine::Get().DestroyImmediate(d);
+        if (!spawned) {
+            spawned = true;
+            auto* r = GameObject::Create("spawned")->AddComponent<Recorder>();
+            r->label = "spawned";
+        }
+    }
+};
+ASH_REGISTER(Meddler, Component) {}
+
 class Lonely : public SingleInstance<Lonely> {
 public:
     static constexpr const char* kTypeName = "Lonely";
@@ -113,6 +130,20 @@ TEST_F(LifecycleTest, DontDestroyOnLoadSurvivesSceneReplacement) {
     EXPECT_NE(GameObject::Find("keeper"), nullptr);
     EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 1u);
     EXPECT_EQ(engine->activeScene().name(), "Next");
+}
+
+TEST_F(LifecycleTest, TreeChangesDuringUpdateAreSafe) {
+    auto* m = GameObject::Create("meddler")->AddComponent<Meddler>();
+    m->victim = &Make("victim")->gameObject();
+    m->doomed = &Make("doomed")->gameObject();
+    Step(1, 0.001f);  // Starts run; the meddler's first Update changes the tree
+    g_events.clear();
+    Step(1, 0.001f);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "victim.Update"), 0);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "doomed.Update"), 0);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "spawned.Start"), 1) << "an object made in Update starts next frame";
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "spawned.Update"), 1);
+    EXPECT_EQ(GameObject::Find("doomed"), nullptr);
 }
 
 TEST_F(LifecycleTest, SingleInstanceRegistersNewestAndLogsWhenMissing) {
