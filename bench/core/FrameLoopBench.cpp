@@ -11,7 +11,7 @@
 namespace ash {
 
 class Spinner : public Component {
-public:
+  public:
     float angle = 0;
     void Update() override { angle += 1.f; }
     Task Sleep() { co_await WaitForSeconds(1e9f); }
@@ -38,7 +38,8 @@ void BM_ComponentUpdate(benchmark::State& state) {
     for (auto _ : state) engine.Step(0.001f);  // no fixed step: Update and LateUpdate only
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["ns_per_component"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations() * n),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ComponentUpdate)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -53,7 +54,8 @@ void BM_WaitingSequences(benchmark::State& state) {
     engine.Step(0.001f);
     for (auto _ : state) engine.Step(0.001f);
     state.counters["ns_per_sequence"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations() * n),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WaitingSequences)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

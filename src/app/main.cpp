@@ -75,8 +75,11 @@ int main(int argc, char** argv) {
     const ash::WindowedRunner* windowed = ash::App::windowedRunner();
     bool useWindow = !headless && windowed && HasDisplay();
     if (!headless && !useWindow) {
-        if (!windowed) std::cout << "This build has no window back end; running the headless demonstration." << std::endl;
-        else std::cout << "No display found; running the headless demonstration instead." << std::endl;
+        if (!windowed)
+            std::cout << "This build has no window back end; running the headless demonstration."
+                      << std::endl;
+        else
+            std::cout << "No display found; running the headless demonstration instead." << std::endl;
         if (!run.screenshot.empty()) {
             std::cerr << "--screenshot needs a display (or SDL_VIDEODRIVER=offscreen)" << std::endl;
             return 2;

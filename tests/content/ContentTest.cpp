@@ -8,7 +8,7 @@
 namespace ash {
 
 class Switch : public Component {
-public:
+  public:
     std::string label;
     Ref<GameObject> bulb;
     Ref<Switch> engine;
@@ -27,7 +27,7 @@ ASH_REGISTER(Switch, Component) {
 namespace {
 
 class ContentTest : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         assetsDir = test::FixtureDir("content");
@@ -42,11 +42,13 @@ TEST_F(ContentTest, NestedTemplatesWithOverridesAndReferences) {
     GameObject* b = GameObject::Find("/Room/Lamp B");
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->GetComponent<Switch>()->label, "lamp");
-    EXPECT_EQ(b->GetComponent<Switch>()->label, "second") << "an override changes the nested template's field";
+    EXPECT_EQ(b->GetComponent<Switch>()->label, "second")
+        << "an override changes the nested template's field";
     EXPECT_EQ(b->GetComponents<Switch>().size(), 1u) << "overrides merge into the existing component";
     EXPECT_FALSE(b->FindChild("Bulb")->activeSelf());
     EXPECT_TRUE(a->FindChild("Bulb")->activeSelf());
-    EXPECT_EQ(a->GetComponent<Switch>()->bulb.get(), a->FindChild("Bulb")) << "each copy points at its own bulb";
+    EXPECT_EQ(a->GetComponent<Switch>()->bulb.get(), a->FindChild("Bulb"))
+        << "each copy points at its own bulb";
     EXPECT_EQ(b->GetComponent<Switch>()->bulb.get(), b->FindChild("Bulb"));
     EXPECT_FLOAT_EQ(a->FindChild("Bulb")->transform().position().y, 2.f);
     auto* panel = GameObject::Find("/Room/Panel")->GetComponent<Switch>();
@@ -84,14 +86,18 @@ TEST_F(ContentTest, AsyncLoadWaitsAtNinetyPercentUntilAllowed) {
 TEST_F(ContentTest, LoadErrorsNameTheFileAndLeaveTheRunningScene) {
     std::string err;
     ASSERT_TRUE(SceneManager::LoadSceneNow("Good", &err));
-    struct Case { std::string scene, expect; };
-    for (const auto& c : {Case{"Broken", "Broken.json"}, Case{"Dangling", "/NotThere"}, Case{"Missing", "no such scene file"},
-                          Case{"../Good", "not a scene name"}}) {
+    struct Case {
+        std::string scene, expect;
+    };
+    for (const auto& c : {Case{"Broken", "Broken.json"}, Case{"Dangling", "/NotThere"},
+                          Case{"Missing", "no such scene file"}, Case{"../Good", "not a scene name"}}) {
         EXPECT_FALSE(SceneManager::LoadSceneNow(c.scene, &err)) << c.scene;
         EXPECT_NE(err.find(c.expect), std::string::npos) << c.scene << ": " << err;
         EXPECT_NE(GameObject::Find("/Room/Lamp A"), nullptr) << "the running scene is untouched";
     }
-    struct TCase { std::string name, expect; };
+    struct TCase {
+        std::string name, expect;
+    };
     for (const auto& c : {TCase{"Loop", "contains itself"}, TCase{"BadField", "no field 'voltage'"},
                           TCase{"Dangling", "'./Nowhere'"}, TCase{"Nope", "no such template"}}) {
         Log::ClearMemory();

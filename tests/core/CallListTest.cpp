@@ -6,7 +6,7 @@
 namespace ash {
 
 class Lamp : public Component {
-public:
+  public:
     float brightness = 0;
     int toggles = 0;
     std::string lastText;
@@ -56,7 +56,8 @@ TEST_F(CallListTest, RunsInOrderAndSkipsBadEntriesLoggingOnce) {
     EXPECT_EQ(lamp->lastText, "hello");
     EXPECT_FALSE(lampObj->activeSelf());
     EXPECT_EQ(heard, 2);
-    EXPECT_EQ(Log::Count("[CallList] /Trigger"), 2u) << "each bad entry is reported once, with the owner's path";
+    EXPECT_EQ(Log::Count("[CallList] /Trigger"), 2u)
+        << "each bad entry is reported once, with the owner's path";
     list.RemoveListener(id);
     list.Run(owner);
     EXPECT_EQ(heard, 2);

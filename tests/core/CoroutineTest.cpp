@@ -8,7 +8,7 @@
 namespace ash {
 
 class Sequencer : public Component {
-public:
+  public:
     std::vector<std::string> log;
     Task Game(float s) {
         log.push_back("begin");
@@ -45,7 +45,7 @@ ASH_REGISTER(Sequencer, Component) {}
 namespace {
 
 class CoroutineTest : public test::EngineTest {
-protected:
+  protected:
     Sequencer* seq = nullptr;
     void SetUp() override {
         EngineTest::SetUp();

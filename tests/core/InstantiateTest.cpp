@@ -5,7 +5,7 @@
 namespace ash {
 
 class Linker : public Component {
-public:
+  public:
     int count = 3;
     Vec3 offset{1, 2, 3};
     Ref<GameObject> inside;
@@ -104,7 +104,9 @@ TEST_F(InstantiateTest, ReflectionReadsWritesAndCalls) {
 }
 
 TEST_F(InstantiateTest, EulerAnglesRoundTripInZeroTo360) {
-    struct Case { Vec3 in, out; };
+    struct Case {
+        Vec3 in, out;
+    };
     for (auto c : {Case{{30, 45, 10}, {30, 45, 10}}, Case{{-10, -90, 0}, {350, 270, 0}},
                    Case{{0, 370, 0}, {0, 10, 0}}, Case{{80, 200, 300}, {80, 200, 300}}}) {
         Vec3 e = math::ToEuler(math::Euler(c.in));

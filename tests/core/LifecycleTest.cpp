@@ -12,7 +12,7 @@ namespace ash {
 std::vector<std::string> g_events;
 
 class Recorder : public Component {
-public:
+  public:
     std::string label = "r";
     void Awake() override { g_events.push_back(label + ".Awake"); }
     void OnEnable() override { g_events.push_back(label + ".OnEnable"); }
@@ -23,11 +23,13 @@ public:
     void OnDisable() override { g_events.push_back(label + ".OnDisable"); }
     void OnDestroy() override { g_events.push_back(label + ".OnDestroy"); }
 };
-ASH_REGISTER(Recorder, Component) { t.Field("label", &Recorder::label); }
+ASH_REGISTER(Recorder, Component) {
+    t.Field("label", &Recorder::label);
+}
 
 // Changes the tree from inside Update: switches another object off, spawns one, destroys one at once.
 class Meddler : public Component {
-public:
+  public:
     Ref<GameObject> victim, doomed;
     bool spawned = false;
     void Update() override {
@@ -43,7 +45,7 @@ public:
 ASH_REGISTER(Meddler, Component) {}
 
 class Lonely : public SingleInstance<Lonely> {
-public:
+  public:
     static constexpr const char* kTypeName = "Lonely";
 };
 ASH_REGISTER(Lonely, Component) {}
@@ -51,7 +53,7 @@ ASH_REGISTER(Lonely, Component) {}
 namespace {
 
 class LifecycleTest : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         g_events.clear();
@@ -141,7 +143,8 @@ TEST_F(LifecycleTest, TreeChangesDuringUpdateAreSafe) {
     Step(1, 0.001f);
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "victim.Update"), 0);
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "doomed.Update"), 0);
-    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "spawned.Start"), 1) << "an object made in Update starts next frame";
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "spawned.Start"), 1)
+        << "an object made in Update starts next frame";
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "spawned.Update"), 1);
     EXPECT_EQ(GameObject::Find("doomed"), nullptr);
 }

@@ -9,7 +9,10 @@ namespace {
 
 TEST(NumberFormatTest, GeneralFormatWithSevenDigits) {
     NumberFormat::SetDecimalSeparator('.');
-    struct Case { float v; const char* text; };
+    struct Case {
+        float v;
+        const char* text;
+    };
     for (auto c : {Case{0.1f, "0.1"}, Case{100.f, "100"}, Case{1.5f, "1.5"}, Case{-3.25f, "-3.25"},
                    Case{1234567.f, "1234567"}, Case{12345678.f, "1.234568E+07"}, Case{0.0001f, "0.0001"},
                    Case{0.00001f, "1E-05"}, Case{0.000012f, "1.2E-05"}, Case{1.f / 3.f, "0.3333333"}})
@@ -31,7 +34,8 @@ TEST(NumberFormatTest, CommaLocaleWritesCommaAndParsingAcceptsBoth) {
     EXPECT_FLOAT_EQ(f, 1.2e-5f);
     NumberFormat::SetDecimalSeparator('.');
     std::setlocale(LC_NUMERIC, "C");
-    for (const char* bad : {"", "abc", "1.2.3x", "12 3", "--1"}) EXPECT_FALSE(NumberFormat::ParseFloat(bad, f)) << bad;
+    for (const char* bad : {"", "abc", "1.2.3x", "12 3", "--1"})
+        EXPECT_FALSE(NumberFormat::ParseFloat(bad, f)) << bad;
     int i = 0;
     EXPECT_TRUE(NumberFormat::ParseInt(" 12 ", i));
     EXPECT_EQ(i, 12);

@@ -70,8 +70,10 @@ TEST_F(PrefsFilesTest, ListCopyDeleteAndSafeNames) {
     EXPECT_TRUE(files::Delete(files::Join(d, "copy.dl")));
     EXPECT_FALSE(files::Exists(files::Join(d, "copy.dl")));
     EXPECT_TRUE(files::LastWriteTime(files::Join(d, "a.dl")).has_value());
-    for (const char* bad : {"", "..", "../x", "a/b", "a\\b", "x\n", "con:", "  ", "dots..dl"}) EXPECT_FALSE(files::IsSafeFileName(bad)) << bad;
-    for (const char* good : {"MyLevel", "Уровень 2", "level_3.dl"}) EXPECT_TRUE(files::IsSafeFileName(good)) << good;
+    for (const char* bad : {"", "..", "../x", "a/b", "a\\b", "x\n", "con:", "  ", "dots..dl"})
+        EXPECT_FALSE(files::IsSafeFileName(bad)) << bad;
+    for (const char* good : {"MyLevel", "Уровень 2", "level_3.dl"})
+        EXPECT_TRUE(files::IsSafeFileName(good)) << good;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 namespace ash {
 
 class Counter : public Component {
-public:
+  public:
     int hp = 100;
     Vec3 spot{1, 2, 3};
     int Add(int v) { return hp += v; }
@@ -36,7 +36,8 @@ pref text Language "Russian"
 expect-pref Language == Russian
 step 60
 file /data/prefs.xml exists
-)", "t.ash");
+)",
+                                   "t.ash");
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(rc, 0) << out;
     EXPECT_NE(out.find("/Player Counter.Add = 42"), std::string::npos) << out;
@@ -46,7 +47,10 @@ file /data/prefs.xml exists
 TEST_F(ScriptRunnerTest, FalseExpectationAndBadCommandsFailNamingTheLine) {
     GameObject::Create("Player")->AddComponent<Counter>();
     testing::internal::CaptureStdout();
-    int rc = ScriptRunner::RunText("expect /Player Counter.hp == 99\nexpect /Nobody Counter.hp == 1\nfly away\nfile /etc/passwd exists\n", "bad.ash");
+    int rc = ScriptRunner::RunText(
+        "expect /Player Counter.hp == 99\nexpect /Nobody Counter.hp == 1\nfly away\nfile /etc/passwd "
+        "exists\n",
+        "bad.ash");
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(rc, 0);
     EXPECT_NE(out.find("bad.ash:1: expect /Player Counter.hp == 99"), std::string::npos) << out;
@@ -58,10 +62,14 @@ TEST_F(ScriptRunnerTest, FalseExpectationAndBadCommandsFailNamingTheLine) {
 }
 
 TEST(ScriptCompareTest, Operators) {
-    struct Case { const char *l, *op, *r; bool result; };
-    for (auto c : {Case{"10", "<", "9.5", false}, Case{"10", ">=", "10", true}, Case{"1|2", "==", "1|2", true},
-                   Case{"abc", "contains", "b", true}, Case{"0.30001", "~=", "0.3", true}, Case{"0.3002", "~=", "0.3", false},
-                   Case{"True", "==", "True", true}, Case{"b", ">", "a", true}}) {
+    struct Case {
+        const char *l, *op, *r;
+        bool result;
+    };
+    for (auto c :
+         {Case{"10", "<", "9.5", false}, Case{"10", ">=", "10", true}, Case{"1|2", "==", "1|2", true},
+          Case{"abc", "contains", "b", true}, Case{"0.30001", "~=", "0.3", true},
+          Case{"0.3002", "~=", "0.3", false}, Case{"True", "==", "True", true}, Case{"b", ">", "a", true}}) {
         std::string err;
         EXPECT_EQ(ScriptRunner::Compare(c.l, c.op, c.r, err), c.result) << c.l << c.op << c.r;
     }

@@ -21,7 +21,9 @@ std::string AssetsDir() {
     return a ? a : ASH_SOURCE_ASSETS_DIR;
 }
 
-std::string FixtureDir(const std::string& name) { return std::string(ASH_TEST_FIXTURES) + "/" + name; }
+std::string FixtureDir(const std::string& name) {
+    return std::string(ASH_TEST_FIXTURES) + "/" + name;
+}
 
 void EngineTest::SetUp() {
     dataDir = MakeTempDir();

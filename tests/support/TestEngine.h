@@ -16,7 +16,7 @@ std::string AssetsDir();
 std::string FixtureDir(const std::string& name);
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     // Runs frames of `dt` seconds.

@@ -25,7 +25,8 @@ Cache& C() {
 }
 
 bool ValidTemplateName(std::string_view n) {
-    if (n.empty() || n.front() == '/' || n.find("..") != std::string_view::npos || n.find('\\') != std::string_view::npos)
+    if (n.empty() || n.front() == '/' || n.find("..") != std::string_view::npos ||
+        n.find('\\') != std::string_view::npos)
         return false;
     for (unsigned char ch : n)
         if (ch < 0x20) return false;
@@ -34,7 +35,7 @@ bool ValidTemplateName(std::string_view n) {
 
 // Resolves paths written in data.
 class PathResolver : public RefVisitor {
-public:
+  public:
     PathResolver(GameObject& root, const Scene* scene) : root_(root), scene_(scene) {}
     bool ResolvesPaths() const override { return true; }
     bool Handles(const std::string& path) const override { return !(path.starts_with("/") && !scene_); }
@@ -54,7 +55,7 @@ public:
     }
     std::string error;
 
-private:
+  private:
     GameObject& root_;
     const Scene* scene_;
 };
@@ -69,7 +70,8 @@ void VisitTree(GameObject& g, RefVisitor& v) {
     for (auto& ch : g.children()) VisitTree(*ch, v);
 }
 
-bool ApplyComponents(GameObject& go, const nlohmann::json& list, bool merge, const std::string& where, std::string& error) {
+bool ApplyComponents(GameObject& go, const nlohmann::json& list, bool merge, const std::string& where,
+                     std::string& error) {
     if (!list.is_array()) {
         error = where + ": 'components' must be a list";
         return false;
@@ -113,7 +115,8 @@ bool ApplyComponents(GameObject& go, const nlohmann::json& list, bool merge, con
     return true;
 }
 
-bool ApplyCommon(GameObject& go, const nlohmann::json& node, bool merge, const std::string& where, std::string& error) {
+bool ApplyCommon(GameObject& go, const nlohmann::json& node, bool merge, const std::string& where,
+                 std::string& error) {
     try {
         if (node.contains("name")) go.name = node["name"].get<std::string>();
         if (node.contains("tag")) go.tag = node["tag"].get<std::string>();
@@ -124,15 +127,18 @@ bool ApplyCommon(GameObject& go, const nlohmann::json& node, bool merge, const s
             std::string err;
             Vec3 v;
             if (t.contains("position")) {
-                if (!FieldTraits<Vec3>::FromJson(t["position"], v, err)) throw std::runtime_error("position: " + err);
+                if (!FieldTraits<Vec3>::FromJson(t["position"], v, err))
+                    throw std::runtime_error("position: " + err);
                 go.transform().SetLocalPosition(v);
             }
             if (t.contains("rotation")) {
-                if (!FieldTraits<Vec3>::FromJson(t["rotation"], v, err)) throw std::runtime_error("rotation: " + err);
+                if (!FieldTraits<Vec3>::FromJson(t["rotation"], v, err))
+                    throw std::runtime_error("rotation: " + err);
                 go.transform().SetLocalEulerAngles(v);
             }
             if (t.contains("scale")) {
-                if (!FieldTraits<Vec3>::FromJson(t["scale"], v, err)) throw std::runtime_error("scale: " + err);
+                if (!FieldTraits<Vec3>::FromJson(t["scale"], v, err))
+                    throw std::runtime_error("scale: " + err);
                 go.transform().SetLocalScale(v);
             }
         }
@@ -140,7 +146,8 @@ bool ApplyCommon(GameObject& go, const nlohmann::json& node, bool merge, const s
         error = where + ": " + e.what();
         return false;
     }
-    if (node.contains("components") && !ApplyComponents(go, node["components"], merge, where, error)) return false;
+    if (node.contains("components") && !ApplyComponents(go, node["components"], merge, where, error))
+        return false;
     return true;
 }
 
@@ -180,7 +187,8 @@ std::string Content::AssetPath(std::string_view relative) {
 }
 
 bool Content::HasTemplate(std::string_view name) {
-    return ValidTemplateName(name) && (C().templates.count(name) || files::Exists(AssetPath("templates/" + std::string(name) + ".json")));
+    return ValidTemplateName(name) && (C().templates.count(name) ||
+                                       files::Exists(AssetPath("templates/" + std::string(name) + ".json")));
 }
 
 const GameObject* Content::Template(std::string_view name) {
@@ -214,8 +222,8 @@ void Content::ClearCache() {
     C().failed.clear();
 }
 
-std::unique_ptr<GameObject> Content::BuildNode(const nlohmann::json& node, const std::string& file, const std::string& where,
-                                               std::string& error) {
+std::unique_ptr<GameObject> Content::BuildNode(const nlohmann::json& node, const std::string& file,
+                                               const std::string& where, std::string& error) {
     std::string at = where.empty() ? file : file + ": " + where;
     if (!node.is_object()) {
         error = at + ": an object node must be a JSON object";
@@ -285,19 +293,24 @@ GameObject* Content::Instantiate(std::string_view name, GameObject* parent) {
     if (!t) return nullptr;
     auto clone = CloneTree(*t);
     std::string err;
-    if (!ResolveReferences(*clone, &Engine::Get().activeScene(), err)) Log::Error("template '{}': {}", name, err);
+    if (!ResolveReferences(*clone, &Engine::Get().activeScene(), err))
+        Log::Error("template '{}': {}", name, err);
     GameObject* raw = clone.get();
-    if (parent) parent->AttachChild(std::move(clone));
-    else Engine::Get().activeScene().AddRoot(std::move(clone));
+    if (parent)
+        parent->AttachChild(std::move(clone));
+    else
+        Engine::Get().activeScene().AddRoot(std::move(clone));
     return raw;
 }
 
-GameObject* Content::Instantiate(std::string_view name, const Vec3& position, const Quat& rotation, GameObject* parent) {
+GameObject* Content::Instantiate(std::string_view name, const Vec3& position, const Quat& rotation,
+                                 GameObject* parent) {
     const GameObject* t = Template(name);
     if (!t) return nullptr;
     auto clone = CloneTree(*t);
     std::string err;
-    if (!ResolveReferences(*clone, &Engine::Get().activeScene(), err)) Log::Error("template '{}': {}", name, err);
+    if (!ResolveReferences(*clone, &Engine::Get().activeScene(), err))
+        Log::Error("template '{}': {}", name, err);
     GameObject* raw = clone.get();
     Transform& tr = raw->transform();
     if (parent) {

@@ -3,13 +3,12 @@
 //
 // An object node:
 //   {"name": "Door", "tag": "Door", "layer": 0, "active": true,
-//    "transform": {"position": [0,0,0], "rotation": [0,90,0], "scale": [1,1,1]},   (local; rotation in degrees)
-//    "components": [{"type": "BoxCollider", "size": [1,2,0.2]}, ...],
-//    "children": [ node, ... ]}
+//    "transform": {"position": [0,0,0], "rotation": [0,90,0], "scale": [1,1,1]},   (local; rotation in
+//    degrees) "components": [{"type": "BoxCollider", "size": [1,2,0.2]}, ...], "children": [ node, ... ]}
 // A node may instead name a template: {"template": "Crate", "name": "Crate 2", "transform": {...},
-//    "components": [{"type": "Crate", "hp": 5}]      (fields of the first component of that type; added if absent)
-//    "overrides": {"Lid/Hinge": {"active": false, "components": [...]}},   (by path inside the template)
-//    "children": [ extra nodes ]}
+//    "components": [{"type": "Crate", "hp": 5}]      (fields of the first component of that type; added if
+//    absent) "overrides": {"Lid/Hinge": {"active": false, "components": [...]}},   (by path inside the
+//    template) "children": [ extra nodes ]}
 // References in component fields are paths: "./A/B" from the root of the template or scene object being
 // built, "/X/Y" from the scene root (resolved when the object joins a scene).
 #include "platform/core/GameObject.h"
@@ -24,7 +23,7 @@
 namespace ash {
 
 class Content {
-public:
+  public:
     // The cached template (not in any scene), or null with a log line naming the file and the fault.
     static const GameObject* Template(std::string_view name);
     static bool HasTemplate(std::string_view name);

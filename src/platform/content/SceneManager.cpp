@@ -90,7 +90,8 @@ struct SceneLoader {
                     if (!data.is_object()) return Fail(file + ": a scene file is a JSON object");
                     scene = std::make_unique<Scene>(name, buildIndex);
                     phases = Phases();
-                    std::stable_sort(phases.begin(), phases.end(), [](auto& a, auto& b) { return a.order < b.order; });
+                    std::stable_sort(phases.begin(), phases.end(),
+                                     [](auto& a, auto& b) { return a.order < b.order; });
                     stage = Stage::Build;
                     op->progress_ = 0.05f;
                     break;
@@ -98,10 +99,12 @@ struct SceneLoader {
                 case Stage::Build: {
                     const auto& objs = data.contains("objects") ? data["objects"] : nlohmann::json::array();
                     if (!objs.is_array()) return Fail(file + ": 'objects' must be a list");
-                    size_t end = all ? objs.size() : std::min(objs.size(), next + static_cast<size_t>(g_batch));
+                    size_t end =
+                        all ? objs.size() : std::min(objs.size(), next + static_cast<size_t>(g_batch));
                     for (; next < end; ++next) {
                         std::string err;
-                        auto go = Content::BuildNode(objs[next], file, "objects[" + std::to_string(next) + "]", err);
+                        auto go = Content::BuildNode(objs[next], file,
+                                                     "objects[" + std::to_string(next) + "]", err);
                         if (!go) return Fail(err);
                         if (!Content::ResolveReferences(*go, nullptr, err))
                             return Fail(file + ": objects[" + std::to_string(next) + "]: " + err);
@@ -139,7 +142,8 @@ struct SceneLoader {
                     op->done_ = true;
                     stage = Stage::Finished;
                     return;
-                case Stage::Finished: return;
+                case Stage::Finished:
+                    return;
             }
         } while (all || stage == Stage::Ready);
     }
@@ -149,7 +153,7 @@ namespace {
 
 // Runs scene loads at the start of frames, before anything updates.
 class SceneLoadSystem : public EngineSystem {
-public:
+  public:
     SceneLoadSystem() { Content::ClearCache(); }
     const char* name() const override { return "scenes"; }
     int order() const override { return -100; }
@@ -166,7 +170,9 @@ public:
 [[maybe_unused]] const bool kRegistered =
     (Engine::RegisterSystemFactory([](Engine&) { return std::make_unique<SceneLoadSystem>(); }), true);
 
-SceneLoadSystem* System() { return Engine::Current() ? Engine::Get().GetSystem<SceneLoadSystem>() : nullptr; }
+SceneLoadSystem* System() {
+    return Engine::Current() ? Engine::Get().GetSystem<SceneLoadSystem>() : nullptr;
+}
 
 std::shared_ptr<SceneLoader> MakeLoader(std::string_view name) {
     auto l = std::make_shared<SceneLoader>();
@@ -188,7 +194,8 @@ std::shared_ptr<AsyncOperation> Queue(std::string_view name, bool immediate) {
         l->Fail("no engine is running");
         return l->op;
     }
-    if (s->loader && !s->loader->op->isDone()) Log::Warn("scene load of '{}' replaced by '{}'", s->loader->name, name);
+    if (s->loader && !s->loader->op->isDone())
+        Log::Warn("scene load of '{}' replaced by '{}'", s->loader->name, name);
     s->loader = l;
     s->immediate = immediate;
     return l->op;
@@ -196,7 +203,9 @@ std::shared_ptr<AsyncOperation> Queue(std::string_view name, bool immediate) {
 
 }  // namespace
 
-void SceneManager::LoadScene(std::string_view name) { Queue(name, true); }
+void SceneManager::LoadScene(std::string_view name) {
+    Queue(name, true);
+}
 
 void SceneManager::LoadScene(int buildIndex) {
     std::string n = GetSceneNameByBuildIndex(buildIndex);
@@ -207,7 +216,9 @@ void SceneManager::LoadScene(int buildIndex) {
     LoadScene(n);
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) { return Queue(name, false); }
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
+    return Queue(name, false);
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     std::string n = GetSceneNameByBuildIndex(buildIndex);
@@ -227,9 +238,13 @@ bool SceneManager::LoadSceneNow(std::string_view name, std::string* error) {
     return !l->op->failed();
 }
 
-Scene& SceneManager::GetActiveScene() { return Engine::Get().activeScene(); }
+Scene& SceneManager::GetActiveScene() {
+    return Engine::Get().activeScene();
+}
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(BuildList().size()); }
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(BuildList().size());
+}
 
 std::string SceneManager::GetSceneNameByBuildIndex(int index) {
     auto& l = BuildList();
@@ -247,6 +262,8 @@ void SceneManager::AddLoadPhase(std::string name, int order, Phase step) {
     Phases().push_back({std::move(name), order, std::move(step)});
 }
 
-void SceneManager::SetBatchSize(int objects) { g_batch = std::max(1, objects); }
+void SceneManager::SetBatchSize(int objects) {
+    g_batch = std::max(1, objects);
+}
 
 }  // namespace ash

@@ -17,7 +17,7 @@
 namespace ash {
 
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool failed() const { return !error_.empty(); }
@@ -25,7 +25,7 @@ public:
     const std::string& sceneName() const { return scene_; }
     bool allowSceneActivation = true;
 
-private:
+  private:
     friend class SceneManager;
     friend struct SceneLoader;
     float progress_ = 0;
@@ -44,7 +44,7 @@ struct SceneBuild {
 };
 
 class SceneManager {
-public:
+  public:
     // Loads at the end of this frame (or at once when no frame is running).
     static void LoadScene(std::string_view name);
     static void LoadScene(int buildIndex);

@@ -8,7 +8,11 @@ WindowedRunner& Slot() {
 }
 }  // namespace
 
-void App::RegisterWindowedRunner(WindowedRunner r) { Slot() = std::move(r); }
-const WindowedRunner* App::windowedRunner() { return Slot() ? &Slot() : nullptr; }
+void App::RegisterWindowedRunner(WindowedRunner r) {
+    Slot() = std::move(r);
+}
+const WindowedRunner* App::windowedRunner() {
+    return Slot() ? &Slot() : nullptr;
+}
 
 }  // namespace ash

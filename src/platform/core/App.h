@@ -17,7 +17,7 @@ struct RunOptions {
 using WindowedRunner = std::function<int(Engine&, const RunOptions&)>;
 
 class App {
-public:
+  public:
     static void RegisterWindowedRunner(WindowedRunner r);
     static const WindowedRunner* windowedRunner();
 };

@@ -7,18 +7,26 @@ namespace ash {
 
 Arg CallArgument::ToArg() const {
     switch (kind) {
-        case Kind::None: return std::monostate{};
-        case Kind::Bool: return boolValue;
-        case Kind::Int: return intValue;
-        case Kind::Float: return floatValue;
-        case Kind::Text: return textValue;
-        case Kind::Object: return static_cast<Object*>(objectValue.get());
+        case Kind::None:
+            return std::monostate{};
+        case Kind::Bool:
+            return boolValue;
+        case Kind::Int:
+            return intValue;
+        case Kind::Float:
+            return floatValue;
+        case Kind::Text:
+            return textValue;
+        case Kind::Object:
+            return static_cast<Object*>(objectValue.get());
     }
     return std::monostate{};
 }
 
 namespace {
-std::string OwnerName(const Object* owner) { return owner ? detail::ObjectPath(owner) : "a call list"; }
+std::string OwnerName(const Object* owner) {
+    return owner ? detail::ObjectPath(owner) : "a call list";
+}
 
 void ReportOnce(const ConfiguredCall& call, const Object* owner, const std::string& what) {
     if (call.reported) return;
@@ -30,7 +38,8 @@ void ReportOnce(const ConfiguredCall& call, const Object* owner, const std::stri
 bool RunConfiguredCall(const ConfiguredCall& call, const Object* owner) {
     GameObject* target = call.target.get();
     if (!target) {
-        ReportOnce(call, owner, call.target.hasPath() ? "no object at '" + call.target.path() + "'" : "no target object");
+        ReportOnce(call, owner,
+                   call.target.hasPath() ? "no object at '" + call.target.path() + "'" : "no target object");
         return false;
     }
     Arg arg = call.argument.ToArg();
@@ -91,7 +100,9 @@ void CallList::Add(GameObject* target, std::string component, std::string method
     calls.push_back(std::move(c));
 }
 
-std::string FieldTraits<CallList>::ToString(const CallList& l) { return ToJson(l).dump(); }
+std::string FieldTraits<CallList>::ToString(const CallList& l) {
+    return ToJson(l).dump();
+}
 
 bool FieldTraits<CallList>::FromString(std::string_view s, CallList& l, std::string& err) {
     auto j = nlohmann::json::parse(s, nullptr, false);
@@ -125,11 +136,19 @@ bool FieldTraits<CallList>::FromJson(const nlohmann::json& j, CallList& l, std::
         c.method = e["method"].get<std::string>();
         c.component = e.value("component", std::string("GameObject"));
         auto& a = c.argument;
-        if (e.contains("bool")) { a.kind = CallArgument::Kind::Bool; a.boolValue = e["bool"].get<bool>(); }
-        else if (e.contains("int")) { a.kind = CallArgument::Kind::Int; a.intValue = e["int"].get<int>(); }
-        else if (e.contains("float")) { a.kind = CallArgument::Kind::Float; a.floatValue = e["float"].get<float>(); }
-        else if (e.contains("text")) { a.kind = CallArgument::Kind::Text; a.textValue = e["text"].get<std::string>(); }
-        else if (e.contains("object")) {
+        if (e.contains("bool")) {
+            a.kind = CallArgument::Kind::Bool;
+            a.boolValue = e["bool"].get<bool>();
+        } else if (e.contains("int")) {
+            a.kind = CallArgument::Kind::Int;
+            a.intValue = e["int"].get<int>();
+        } else if (e.contains("float")) {
+            a.kind = CallArgument::Kind::Float;
+            a.floatValue = e["float"].get<float>();
+        } else if (e.contains("text")) {
+            a.kind = CallArgument::Kind::Text;
+            a.textValue = e["text"].get<std::string>();
+        } else if (e.contains("object")) {
             a.kind = CallArgument::Kind::Object;
             if (!FieldTraits<Ref<GameObject>>::FromJson(e["object"], a.objectValue, err)) return fail(err);
         }
@@ -147,12 +166,23 @@ nlohmann::json FieldTraits<CallList>::ToJson(const CallList& l) {
         e["component"] = c.component;
         e["method"] = c.method;
         switch (c.argument.kind) {
-            case CallArgument::Kind::None: break;
-            case CallArgument::Kind::Bool: e["bool"] = c.argument.boolValue; break;
-            case CallArgument::Kind::Int: e["int"] = c.argument.intValue; break;
-            case CallArgument::Kind::Float: e["float"] = c.argument.floatValue; break;
-            case CallArgument::Kind::Text: e["text"] = c.argument.textValue; break;
-            case CallArgument::Kind::Object: e["object"] = FieldTraits<Ref<GameObject>>::ToJson(c.argument.objectValue); break;
+            case CallArgument::Kind::None:
+                break;
+            case CallArgument::Kind::Bool:
+                e["bool"] = c.argument.boolValue;
+                break;
+            case CallArgument::Kind::Int:
+                e["int"] = c.argument.intValue;
+                break;
+            case CallArgument::Kind::Float:
+                e["float"] = c.argument.floatValue;
+                break;
+            case CallArgument::Kind::Text:
+                e["text"] = c.argument.textValue;
+                break;
+            case CallArgument::Kind::Object:
+                e["object"] = FieldTraits<Ref<GameObject>>::ToJson(c.argument.objectValue);
+                break;
         }
         a.push_back(std::move(e));
     }

@@ -30,7 +30,7 @@ struct ConfiguredCall {
 };
 
 class CallList {
-public:
+  public:
     std::vector<ConfiguredCall> calls;
 
     // Runs every configured call in order, then the code listeners. `owner` names the list in the log.
@@ -44,7 +44,7 @@ public:
 
     void Add(GameObject* target, std::string component, std::string method, CallArgument arg = {});
 
-private:
+  private:
     std::vector<std::pair<int, std::function<void()>>> listeners_;
     int nextId_ = 1;
 };
@@ -61,7 +61,10 @@ struct FieldTraits<CallList> {
     // [{"target": "./Door", "component": "Door", "method": "Open", "float": 1.5}, ...]
     static bool FromJson(const nlohmann::json& j, CallList& l, std::string& err);
     static nlohmann::json ToJson(const CallList& l);
-    static bool FromArg(const Arg&, CallList&, std::string& err) { err = "call lists are not arguments"; return false; }
+    static bool FromArg(const Arg&, CallList&, std::string& err) {
+        err = "call lists are not arguments";
+        return false;
+    }
     static void Copy(const CallList& s, CallList& d) { d.calls = s.calls; }
     static void VisitRefs(CallList& l, RefVisitor& v) {
         for (auto& c : l.calls) {

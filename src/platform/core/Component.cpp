@@ -11,17 +11,23 @@ Component::~Component() {
     for (auto& s : coroutines_) Scheduler::Cancel(s);
 }
 
-Transform& Component::transform() const { return go_->transform(); }
+Transform& Component::transform() const {
+    return go_->transform();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && go_ && go_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && go_ && go_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
     Engine* eng = Engine::Current();
     if (!eng || !go_ || !go_->isLive() || !go_->activeInHierarchy()) return;
-    if (e) eng->EnableComponent(this);
-    else eng->DisableComponent(this);
+    if (e)
+        eng->EnableComponent(this);
+    else
+        eng->DisableComponent(this);
 }
 
 const TypeInfo* Component::typeInfo() const {

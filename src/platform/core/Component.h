@@ -17,18 +17,18 @@ struct CoState;
 
 // A handle on a running timed sequence, for StopCoroutine.
 class Coroutine {
-public:
+  public:
     Coroutine() = default;
     explicit Coroutine(std::weak_ptr<CoState> s) : state_(std::move(s)) {}
     bool running() const;
     std::weak_ptr<CoState> state() const { return state_; }
 
-private:
+  private:
     std::weak_ptr<CoState> state_;
 };
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -77,12 +77,12 @@ public:
     virtual void OnMouseEnter() {}
     virtual void OnMouseExit() {}
 
-protected:
+  protected:
     // Hooks for engine helpers (single instances) that must run around Awake/OnDestroy.
     virtual void OnAwakeInternal() {}
     virtual void OnDestroyInternal() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     friend class Scheduler;

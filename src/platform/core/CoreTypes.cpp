@@ -4,7 +4,9 @@
 
 namespace ash {
 
-ASH_REGISTER(Component, Component) { t.Property("enabled", &Component::enabled, &Component::SetEnabled); }
+ASH_REGISTER(Component, Component) {
+    t.Property("enabled", &Component::enabled, &Component::SetEnabled);
+}
 
 ASH_REGISTER(Transform, Component) {
     t.Property("localPosition", &Transform::localPosition, &Transform::SetLocalPosition);

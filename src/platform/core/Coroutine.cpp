@@ -42,7 +42,8 @@ std::coroutine_handle<> Task::await_suspend(std::coroutine_handle<> parent) noex
 }
 
 void WaitForSeconds::await_suspend(std::coroutine_handle<> h) {
-    if (auto* sc = ActiveScheduler()) sc->WaitGame(Scheduler::current(), h, Engine::Current()->time().time + seconds);
+    if (auto* sc = ActiveScheduler())
+        sc->WaitGame(Scheduler::current(), h, Engine::Current()->time().time + seconds);
 }
 
 void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> h) {
@@ -58,7 +59,9 @@ void WaitUntil::await_suspend(std::coroutine_handle<> h) {
     if (auto* sc = ActiveScheduler()) sc->WaitUntil(Scheduler::current(), h, predicate);
 }
 
-CoState* Scheduler::current() { return g_current; }
+CoState* Scheduler::current() {
+    return g_current;
+}
 
 Scheduler::~Scheduler() {
     while (!game_.empty()) game_.pop();
@@ -106,7 +109,9 @@ void Scheduler::Resume(std::shared_ptr<CoState> s) {
     }
 }
 
-std::shared_ptr<CoState> Scheduler::Own(CoState* s) { return s ? s->shared_from_this() : nullptr; }
+std::shared_ptr<CoState> Scheduler::Own(CoState* s) {
+    return s ? s->shared_from_this() : nullptr;
+}
 
 void Scheduler::WaitGame(CoState* s, std::coroutine_handle<> h, double wake) {
     if (!s) return;
@@ -139,8 +144,10 @@ void Scheduler::Step(double time, double realtime, int64_t frame) {
         auto list = std::move(frame_);
         frame_.clear();
         for (auto& [f, s] : list) {
-            if (f < frame) Resume(s);
-            else frame_.emplace_back(f, std::move(s));
+            if (f < frame)
+                Resume(s);
+            else
+                frame_.emplace_back(f, std::move(s));
         }
     }
     auto drain = [&](auto& heap, double now) {
@@ -150,8 +157,10 @@ void Scheduler::Step(double time, double realtime, int64_t frame) {
             heap.pop();
             if (e.state->cancelled) continue;
             // Queued this frame: a wait always lasts into a later frame.
-            if (e.frame >= frame) later.push_back(std::move(e));
-            else Resume(e.state);
+            if (e.frame >= frame)
+                later.push_back(std::move(e));
+            else
+                Resume(e.state);
         }
         for (auto& e : later) heap.push(std::move(e));
     };

@@ -22,7 +22,7 @@ struct CoState : std::enable_shared_from_this<CoState> {
 };
 
 class Task {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -69,7 +69,7 @@ public:
     std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept;
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle h_;
 };
 

@@ -57,8 +57,12 @@ Engine::~Engine() {
     if (g_engine == this) g_engine = nullptr;
 }
 
-Engine& Engine::Get() { return *g_engine; }
-Engine* Engine::Current() { return g_engine; }
+Engine& Engine::Get() {
+    return *g_engine;
+}
+Engine* Engine::Current() {
+    return g_engine;
+}
 
 void Engine::RegisterSystemFactory(std::function<std::unique_ptr<EngineSystem>(Engine&)> f) {
     Factories().push_back(std::move(f));
@@ -72,8 +76,10 @@ void Engine::AddSystem(std::unique_ptr<EngineSystem> s) {
 
 void Engine::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
     // Never tear a scene down under the feet of its own Update: swap at the end of the frame.
-    if (inFrame_) pendingScene_ = std::move(scene);
-    else SwapScene(std::move(scene));
+    if (inFrame_)
+        pendingScene_ = std::move(scene);
+    else
+        SwapScene(std::move(scene));
 }
 
 void Engine::SwapScene(std::unique_ptr<Scene> scene) {
@@ -119,7 +125,9 @@ void Engine::DisableComponent(Component* c) {
     c->OnDisable();
 }
 
-void Engine::QueueStart(Component* c) { pendingStart_.emplace_back(c); }
+void Engine::QueueStart(Component* c) {
+    pendingStart_.emplace_back(c);
+}
 
 void Engine::ActivateTree(GameObject* go) {
     if (!go->activeSelf_ || go->destroyPending()) return;
@@ -211,7 +219,6 @@ void Engine::Step(float dt) {
     inFrame_ = true;
     RunPendingStarts();
 
-
     // The accumulator runs on scaled time: a stopped game takes no fixed steps.
     t.fixedAccumulator += t.deltaTime;
     const int maxSteps = static_cast<int>(t.maximumDeltaTime / t.fixedDeltaTime) + 1;
@@ -226,7 +233,8 @@ void Engine::Step(float dt) {
         ++steps;
         RunPendingStarts();
     }
-    if (steps == maxSteps) t.fixedAccumulator = std::min(t.fixedAccumulator, static_cast<double>(t.fixedDeltaTime));
+    if (steps == maxSteps)
+        t.fixedAccumulator = std::min(t.fixedAccumulator, static_cast<double>(t.fixedDeltaTime));
 
     ForRunList([](Component* c) { c->Update(); });
     scheduler_.Step(t.time, t.realtimeSinceStartup, t.frameCount);
@@ -309,8 +317,12 @@ void Engine::DestroyNow(Object* o) {
     }
 }
 
-void Destroy(Object* o, float delay) { Engine::Get().Destroy(o, delay); }
-void DontDestroyOnLoad(GameObject* go) { Engine::Get().DontDestroyOnLoad(go); }
+void Destroy(Object* o, float delay) {
+    Engine::Get().Destroy(o, delay);
+}
+void DontDestroyOnLoad(GameObject* go) {
+    Engine::Get().DontDestroyOnLoad(go);
+}
 
 // ---- Instantiate ----------------------------------------------------------------------------
 
@@ -374,12 +386,15 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& original, RefVisitor* ex
 GameObject* Instantiate(const GameObject& original, GameObject* parent) {
     auto clone = CloneTree(original);
     GameObject* raw = clone.get();
-    if (parent) parent->AttachChild(std::move(clone));
-    else Engine::Get().activeScene().AddRoot(std::move(clone));
+    if (parent)
+        parent->AttachChild(std::move(clone));
+    else
+        Engine::Get().activeScene().AddRoot(std::move(clone));
     return raw;
 }
 
-GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation, GameObject* parent) {
+GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                        GameObject* parent) {
     auto clone = CloneTree(original);
     GameObject* raw = clone.get();
     Transform& t = raw->transform();
@@ -401,13 +416,29 @@ float Time::deltaTime() {
     auto& t = Engine::Get().time();
     return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
 }
-float Time::unscaledDeltaTime() { return Engine::Get().time().unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return Engine::Get().time().fixedDeltaTime; }
-float Time::timeScale() { return Engine::Get().time().timeScale; }
-void Time::SetTimeScale(float s) { Engine::Get().time().timeScale = std::max(0.f, s); }
-float Time::time() { return static_cast<float>(Engine::Get().time().time); }
-float Time::unscaledTime() { return static_cast<float>(Engine::Get().time().unscaledTime); }
-float Time::realtimeSinceStartup() { return static_cast<float>(Engine::Get().time().realtimeSinceStartup); }
-int64_t Time::frameCount() { return Engine::Get().time().frameCount; }
+float Time::unscaledDeltaTime() {
+    return Engine::Get().time().unscaledDeltaTime;
+}
+float Time::fixedDeltaTime() {
+    return Engine::Get().time().fixedDeltaTime;
+}
+float Time::timeScale() {
+    return Engine::Get().time().timeScale;
+}
+void Time::SetTimeScale(float s) {
+    Engine::Get().time().timeScale = std::max(0.f, s);
+}
+float Time::time() {
+    return static_cast<float>(Engine::Get().time().time);
+}
+float Time::unscaledTime() {
+    return static_cast<float>(Engine::Get().time().unscaledTime);
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(Engine::Get().time().realtimeSinceStartup);
+}
+int64_t Time::frameCount() {
+    return Engine::Get().time().frameCount;
+}
 
 }  // namespace ash

@@ -22,7 +22,7 @@ struct EngineConfig {
 
 // A service that takes part in the frame loop (physics, animation, audio, input, rendering, loading).
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual const char* name() const = 0;
     virtual int order() const { return 0; }  // lower runs first within a phase
@@ -50,7 +50,7 @@ struct TimeState {
 };
 
 class Scheduler {
-public:
+  public:
     ~Scheduler();
     std::shared_ptr<CoState> Start(Component* owner, Task task);
     static void Cancel(const std::shared_ptr<CoState>& s);
@@ -63,7 +63,7 @@ public:
 
     static CoState* current();
 
-private:
+  private:
     struct Entry {
         double wake;
         uint64_t seq;
@@ -82,7 +82,7 @@ private:
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -143,7 +143,7 @@ public:
     bool quitRequested() const { return quit_; }
     void Quit() { quit_ = true; }
 
-private:
+  private:
     void RebuildRunList();
     void CollectRunList(GameObject* go);
     template <class F>
@@ -197,7 +197,7 @@ GameObject* Instantiate(const GameObject& original, const Vec3& position, const 
 std::unique_ptr<GameObject> CloneTree(const GameObject& original, RefVisitor* extra = nullptr);
 
 class Time {
-public:
+  public:
     static float deltaTime();
     static float unscaledDeltaTime();
     static float fixedDeltaTime();

@@ -26,14 +26,14 @@ struct EnumNames {
     static constexpr bool kHas = false;
 };
 
-#define ASH_ENUM_NAMES(E, ...)                                                           \
-    template <>                                                                          \
-    struct EnumNames<E> {                                                                \
-        static constexpr bool kHas = true;                                               \
-        static std::span<const std::pair<int, const char*>> Get() {                      \
-            static const std::pair<int, const char*> names[] = {__VA_ARGS__};            \
-            return names;                                                                \
-        }                                                                                \
+#define ASH_ENUM_NAMES(E, ...)                                                \
+    template <>                                                               \
+    struct EnumNames<E> {                                                     \
+        static constexpr bool kHas = true;                                    \
+        static std::span<const std::pair<int, const char*>> Get() {           \
+            static const std::pair<int, const char*> names[] = {__VA_ARGS__}; \
+            return names;                                                     \
+        }                                                                     \
     }
 
 namespace detail {
@@ -57,15 +57,27 @@ struct FieldTraits<bool> {
         return false;
     }
     static bool FromJson(const nlohmann::json& j, bool& v, std::string& err) {
-        if (j.is_boolean()) { v = j.get<bool>(); return true; }
-        if (j.is_number_integer()) { v = j.get<int>() != 0; return true; }
+        if (j.is_boolean()) {
+            v = j.get<bool>();
+            return true;
+        }
+        if (j.is_number_integer()) {
+            v = j.get<int>() != 0;
+            return true;
+        }
         err = "expected a bool";
         return false;
     }
     static nlohmann::json ToJson(bool v) { return v; }
     static bool FromArg(const Arg& a, bool& v, std::string& err) {
-        if (auto* b = std::get_if<bool>(&a)) { v = *b; return true; }
-        if (auto* i = std::get_if<int>(&a)) { v = *i != 0; return true; }
+        if (auto* b = std::get_if<bool>(&a)) {
+            v = *b;
+            return true;
+        }
+        if (auto* i = std::get_if<int>(&a)) {
+            v = *i != 0;
+            return true;
+        }
         if (auto* s = std::get_if<std::string>(&a)) return FromString(*s, v, err);
         err = "expected a bool, got " + ArgToString(a);
         return false;
@@ -78,31 +90,54 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
     static constexpr bool kHasRefs = false;
     static std::string Name() { return std::is_floating_point_v<T> ? "float" : "int"; }
     static std::string ToString(T v) {
-        if constexpr (std::is_floating_point_v<T>) return NumberFormat::Invariant(v);
-        else return std::to_string(v);
+        if constexpr (std::is_floating_point_v<T>)
+            return NumberFormat::Invariant(v);
+        else
+            return std::to_string(v);
     }
     static bool FromString(std::string_view s, T& v, std::string& err) {
         if constexpr (std::is_floating_point_v<T>) {
             double d;
-            if (NumberFormat::ParseDouble(s, d)) { v = static_cast<T>(d); return true; }
+            if (NumberFormat::ParseDouble(s, d)) {
+                v = static_cast<T>(d);
+                return true;
+            }
         } else {
             long long i;
-            if (NumberFormat::ParseInt64(s, i)) { v = static_cast<T>(i); return true; }
+            if (NumberFormat::ParseInt64(s, i)) {
+                v = static_cast<T>(i);
+                return true;
+            }
         }
         err = "not a number: '" + std::string(s) + "'";
         return false;
     }
     static bool FromJson(const nlohmann::json& j, T& v, std::string& err) {
-        if (j.is_number()) { v = j.get<T>(); return true; }
-        if (j.is_boolean()) { v = j.get<bool>() ? 1 : 0; return true; }
+        if (j.is_number()) {
+            v = j.get<T>();
+            return true;
+        }
+        if (j.is_boolean()) {
+            v = j.get<bool>() ? 1 : 0;
+            return true;
+        }
         err = "expected a number";
         return false;
     }
     static nlohmann::json ToJson(T v) { return v; }
     static bool FromArg(const Arg& a, T& v, std::string& err) {
-        if (auto* i = std::get_if<int>(&a)) { v = static_cast<T>(*i); return true; }
-        if (auto* f = std::get_if<float>(&a)) { v = static_cast<T>(*f); return true; }
-        if (auto* b = std::get_if<bool>(&a)) { v = *b ? 1 : 0; return true; }
+        if (auto* i = std::get_if<int>(&a)) {
+            v = static_cast<T>(*i);
+            return true;
+        }
+        if (auto* f = std::get_if<float>(&a)) {
+            v = static_cast<T>(*f);
+            return true;
+        }
+        if (auto* b = std::get_if<bool>(&a)) {
+            v = *b ? 1 : 0;
+            return true;
+        }
         if (auto* s = std::get_if<std::string>(&a)) return FromString(*s, v, err);
         err = "expected a number, got " + ArgToString(a);
         return false;
@@ -123,24 +158,38 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool FromString(std::string_view s, E& v, std::string& err) {
         if constexpr (EnumNames<E>::kHas)
             for (auto& [value, name] : EnumNames<E>::Get())
-                if (s == name) { v = static_cast<E>(value); return true; }
+                if (s == name) {
+                    v = static_cast<E>(value);
+                    return true;
+                }
         int i;
-        if (NumberFormat::ParseInt(s, i)) { v = static_cast<E>(i); return true; }
+        if (NumberFormat::ParseInt(s, i)) {
+            v = static_cast<E>(i);
+            return true;
+        }
         err = "unknown value '" + std::string(s) + "'";
         return false;
     }
     static bool FromJson(const nlohmann::json& j, E& v, std::string& err) {
-        if (j.is_number_integer()) { v = static_cast<E>(j.get<int>()); return true; }
+        if (j.is_number_integer()) {
+            v = static_cast<E>(j.get<int>());
+            return true;
+        }
         if (j.is_string()) return FromString(j.get<std::string>(), v, err);
         err = "expected an enumeration name or number";
         return false;
     }
     static nlohmann::json ToJson(E v) {
-        if constexpr (EnumNames<E>::kHas) return ToString(v);
-        else return static_cast<int>(v);
+        if constexpr (EnumNames<E>::kHas)
+            return ToString(v);
+        else
+            return static_cast<int>(v);
     }
     static bool FromArg(const Arg& a, E& v, std::string& err) {
-        if (auto* i = std::get_if<int>(&a)) { v = static_cast<E>(*i); return true; }
+        if (auto* i = std::get_if<int>(&a)) {
+            v = static_cast<E>(*i);
+            return true;
+        }
         if (auto* s = std::get_if<std::string>(&a)) return FromString(*s, v, err);
         err = "expected an enumeration value, got " + ArgToString(a);
         return false;
@@ -153,9 +202,15 @@ struct FieldTraits<std::string> {
     static constexpr bool kHasRefs = false;
     static std::string Name() { return "text"; }
     static std::string ToString(const std::string& v) { return v; }
-    static bool FromString(std::string_view s, std::string& v, std::string&) { v = s; return true; }
+    static bool FromString(std::string_view s, std::string& v, std::string&) {
+        v = s;
+        return true;
+    }
     static bool FromJson(const nlohmann::json& j, std::string& v, std::string& err) {
-        if (j.is_string()) { v = j.get<std::string>(); return true; }
+        if (j.is_string()) {
+            v = j.get<std::string>();
+            return true;
+        }
         err = "expected a text";
         return false;
     }
@@ -178,8 +233,12 @@ struct VectorTraits {
     static float* Ptr(V& v) { return reinterpret_cast<float*>(&v); }
     static const float* Ptr(const V& v) { return reinterpret_cast<const float*>(&v); }
     static std::string ToString(const V& v) { return detail::JoinVector(Ptr(v), N); }
-    static bool FromString(std::string_view s, V& v, std::string& err) { return detail::SplitVector(s, Ptr(v), N, err); }
-    static bool FromJson(const nlohmann::json& j, V& v, std::string& err) { return detail::JsonVector(j, Ptr(v), N, err); }
+    static bool FromString(std::string_view s, V& v, std::string& err) {
+        return detail::SplitVector(s, Ptr(v), N, err);
+    }
+    static bool FromJson(const nlohmann::json& j, V& v, std::string& err) {
+        return detail::JsonVector(j, Ptr(v), N, err);
+    }
     static nlohmann::json ToJson(const V& v) {
         auto a = nlohmann::json::array();
         for (int i = 0; i < N; ++i) a.push_back(Ptr(v)[i]);
@@ -192,9 +251,18 @@ struct VectorTraits {
     }
     static void Copy(const V& s, V& d) { d = s; }
 };
-template <> struct FieldTraits<Vec2> : VectorTraits<Vec2, 2> { static std::string Name() { return "vector2"; } };
-template <> struct FieldTraits<Vec3> : VectorTraits<Vec3, 3> { static std::string Name() { return "vector3"; } };
-template <> struct FieldTraits<Vec4> : VectorTraits<Vec4, 4> { static std::string Name() { return "vector4"; } };
+template <>
+struct FieldTraits<Vec2> : VectorTraits<Vec2, 2> {
+    static std::string Name() { return "vector2"; }
+};
+template <>
+struct FieldTraits<Vec3> : VectorTraits<Vec3, 3> {
+    static std::string Name() { return "vector3"; }
+};
+template <>
+struct FieldTraits<Vec4> : VectorTraits<Vec4, 4> {
+    static std::string Name() { return "vector4"; }
+};
 
 template <>
 struct FieldTraits<Color> : VectorTraits<Color, 4> {
@@ -234,8 +302,10 @@ namespace detail {
 template <class T>
 T* PickFrom(GameObject* g) {
     if (!g) return nullptr;
-    if constexpr (std::is_same_v<T, GameObject>) return g;
-    else return g->GetComponent<T>();
+    if constexpr (std::is_same_v<T, GameObject>)
+        return g;
+    else
+        return g->GetComponent<T>();
 }
 template <class T>
 T* FromObject(Object* o) {
@@ -264,15 +334,27 @@ struct FieldTraits<Ref<T>> {
         return r.get() ? detail::ObjectPath(r.get()) : "null";
     }
     static bool FromString(std::string_view s, Ref<T>& r, std::string& err) {
-        if (s == "null" || s.empty()) { r = nullptr; return true; }
+        if (s == "null" || s.empty()) {
+            r = nullptr;
+            return true;
+        }
         T* t = detail::PickFrom<T>(detail::FindByPath(s));
-        if (!t) { err = "no object at '" + std::string(s) + "'"; return false; }
+        if (!t) {
+            err = "no object at '" + std::string(s) + "'";
+            return false;
+        }
         r = t;
         return true;
     }
     static bool FromJson(const nlohmann::json& j, Ref<T>& r, std::string& err) {
-        if (j.is_null()) { r = nullptr; return true; }
-        if (!j.is_string()) { err = "expected an object path"; return false; }
+        if (j.is_null()) {
+            r = nullptr;
+            return true;
+        }
+        if (!j.is_string()) {
+            err = "expected an object path";
+            return false;
+        }
         r.setPath(j.get<std::string>());
         return true;
     }
@@ -282,9 +364,15 @@ struct FieldTraits<Ref<T>> {
         return detail::ObjectPath(r.get());
     }
     static bool FromArg(const Arg& a, Ref<T>& r, std::string& err) {
-        if (auto* o = std::get_if<Object*>(&a)) { r = detail::FromObject<T>(*o); return true; }
+        if (auto* o = std::get_if<Object*>(&a)) {
+            r = detail::FromObject<T>(*o);
+            return true;
+        }
         if (auto* s = std::get_if<std::string>(&a)) return FromString(*s, r, err);
-        if (std::holds_alternative<std::monostate>(a)) { r = nullptr; return true; }
+        if (std::holds_alternative<std::monostate>(a)) {
+            r = nullptr;
+            return true;
+        }
         err = "expected an object, got " + ArgToString(a);
         return false;
     }
@@ -315,8 +403,13 @@ struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
         p = r.get();
         return true;
     }
-    static bool FromJson(const nlohmann::json&, T*&, std::string& err) { err = "pointers are not data"; return false; }
-    static nlohmann::json ToJson(T* p) { return p ? nlohmann::json(detail::ObjectPath(p)) : nlohmann::json(nullptr); }
+    static bool FromJson(const nlohmann::json&, T*&, std::string& err) {
+        err = "pointers are not data";
+        return false;
+    }
+    static nlohmann::json ToJson(T* p) {
+        return p ? nlohmann::json(detail::ObjectPath(p)) : nlohmann::json(nullptr);
+    }
     static bool FromArg(const Arg& a, T*& p, std::string& err) {
         Ref<T> r;
         if (!FieldTraits<Ref<T>>::FromArg(a, r, err)) return false;
@@ -341,14 +434,23 @@ struct FieldTraits<std::vector<T>> {
     }
     static bool FromString(std::string_view s, std::vector<T>& v, std::string& err) {
         nlohmann::json j = nlohmann::json::parse(s, nullptr, false);
-        if (j.is_discarded()) { err = "expected a JSON list"; return false; }
+        if (j.is_discarded()) {
+            err = "expected a JSON list";
+            return false;
+        }
         return FromJson(j, v, err);
     }
     static bool FromJson(const nlohmann::json& j, std::vector<T>& v, std::string& err) {
-        if (!j.is_array()) { err = "expected a list"; return false; }
+        if (!j.is_array()) {
+            err = "expected a list";
+            return false;
+        }
         std::vector<T> out(j.size());
         for (size_t i = 0; i < j.size(); ++i)
-            if (!E::FromJson(j[i], out[i], err)) { err = "[" + std::to_string(i) + "]: " + err; return false; }
+            if (!E::FromJson(j[i], out[i], err)) {
+                err = "[" + std::to_string(i) + "]: " + err;
+                return false;
+            }
         v = std::move(out);
         return true;
     }

@@ -55,14 +55,18 @@ std::vector<std::string> List(const std::string& dir, std::string_view pattern, 
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return out;
     auto visit = [&](const fs::directory_entry& e) {
-        if (e.is_regular_file(ec) && MatchesPattern(e.path().filename().string(), pattern)) out.push_back(e.path().string());
+        if (e.is_regular_file(ec) && MatchesPattern(e.path().filename().string(), pattern))
+            out.push_back(e.path().string());
     };
     if (recursive) {
-        for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
+        for (auto it =
+                 fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
              !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
             visit(*it);
     } else {
-        for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) visit(*it);
+        for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+             it.increment(ec))
+            visit(*it);
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -159,13 +163,16 @@ bool IsSafeFileName(std::string_view name) {
     if (name.find("..") != std::string_view::npos) return false;
     for (unsigned char c : name) {
         if (c < 0x20 || c == 0x7f) return false;
-        if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|')
+        if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
+            c == '|')
             return false;
     }
     return name.front() != ' ' && name.back() != ' ' && name.back() != '.';
 }
 
-std::string Join(const std::string& a, const std::string& b) { return (fs::path(a) / b).string(); }
+std::string Join(const std::string& a, const std::string& b) {
+    return (fs::path(a) / b).string();
+}
 
 std::string DefaultDataDir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "ashvale").string();

@@ -52,8 +52,12 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
-bool GameObject::isLive() const { return scene_ && scene_->live_ && !destroyPending(); }
-bool GameObject::isLiveScene() const { return scene_ && scene_->live_; }
+bool GameObject::isLive() const {
+    return scene_ && scene_->live_ && !destroyPending();
+}
+bool GameObject::isLiveScene() const {
+    return scene_ && scene_->live_;
+}
 
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
@@ -84,8 +88,10 @@ void GameObject::SetSiblingIndex(int index) {
 
 std::unique_ptr<GameObject> GameObject::Detach() {
     std::vector<std::unique_ptr<GameObject>>* list = nullptr;
-    if (parent_) list = &parent_->children_;
-    else if (scene_) list = &scene_->roots_;
+    if (parent_)
+        list = &parent_->children_;
+    else if (scene_)
+        list = &scene_->roots_;
     if (!list) return nullptr;
     for (auto it = list->begin(); it != list->end(); ++it) {
         if (it->get() == this) {
@@ -128,15 +134,18 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         transform_->SetPosition(wp);
         transform_->SetRotation(wr);
         Vec3 ps = newParent ? newParent->transform_->lossyScale() : Vec3(1);
-        transform_->SetLocalScale(Vec3(ps.x ? ws.x / ps.x : ws.x, ps.y ? ws.y / ps.y : ws.y, ps.z ? ws.z / ps.z : ws.z));
+        transform_->SetLocalScale(
+            Vec3(ps.x ? ws.x / ps.x : ws.x, ps.y ? ws.y / ps.y : ws.y, ps.z ? ws.z / ps.z : ws.z));
     }
     transform_->Touch();
     Engine* e = Engine::Current();
     if (e) e->MarkRunListDirty();
     bool nowActive = activeInHierarchy() && isLive();
     if (e && wasActive != nowActive) {
-        if (nowActive) e->ActivateTree(this);
-        else e->DeactivateTree(this);
+        if (nowActive)
+            e->ActivateTree(this);
+        else
+            e->DeactivateTree(this);
     }
 }
 
@@ -163,7 +172,8 @@ GameObject* GameObject::FindChild(std::string_view path) const {
         const GameObject* next = nullptr;
         if (part.front() == '#') {
             int idx;
-            if (NumberFormat::ParseInt(part.substr(1), idx) && idx >= 0) next = cur->GetChild(static_cast<size_t>(idx));
+            if (NumberFormat::ParseInt(part.substr(1), idx) && idx >= 0)
+                next = cur->GetChild(static_cast<size_t>(idx));
         } else {
             for (auto& c : cur->children_)
                 if (c->name == part) {

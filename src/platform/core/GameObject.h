@@ -13,7 +13,7 @@ namespace ash {
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     explicit GameObject(std::string name = "GameObject");
     ~GameObject() override;
 
@@ -102,7 +102,7 @@ public:
     // Takes ownership of a detached object as the last child; wakes it if this is live and active.
     void AttachChild(std::unique_ptr<GameObject> child);
 
-private:
+  private:
     friend class Engine;
     friend class Scene;
     friend class Transform;

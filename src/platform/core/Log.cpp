@@ -19,7 +19,8 @@ struct LogState {
     LogLevel consoleLevel = LogLevel::Info;
 
     LogState() {
-        console = std::make_shared<spdlog::logger>("ashvale", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+        console = std::make_shared<spdlog::logger>("ashvale",
+                                                   std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
         console->set_pattern("%^[%l]%$ %v");
         console->set_level(spdlog::level::debug);
     }
@@ -32,10 +33,14 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel l) {
     switch (l) {
-        case LogLevel::Debug: return spdlog::level::debug;
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Debug:
+            return spdlog::level::debug;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -63,18 +68,25 @@ size_t Log::Count(std::string_view needle) {
     return n;
 }
 
-std::vector<std::string> Log::Lines() { return {State().memory.begin(), State().memory.end()}; }
+std::vector<std::string> Log::Lines() {
+    return {State().memory.begin(), State().memory.end()};
+}
 
-void Log::ClearMemory() { State().memory.clear(); }
+void Log::ClearMemory() {
+    State().memory.clear();
+}
 
-void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
+void Log::SetConsoleLevel(LogLevel level) {
+    State().consoleLevel = level;
+}
 
 void Log::SetFile(const std::string& path) {
     auto& s = State();
     s.file.reset();
     if (path.empty()) return;
     try {
-        s.file = std::make_shared<spdlog::logger>("file", std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true));
+        s.file = std::make_shared<spdlog::logger>(
+            "file", std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true));
         s.file->set_level(spdlog::level::debug);
         s.file->flush_on(spdlog::level::info);
     } catch (const std::exception& e) {

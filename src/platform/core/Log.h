@@ -11,15 +11,23 @@ namespace ash {
 enum class LogLevel { Debug, Info, Warning, Error };
 
 class Log {
-public:
+  public:
     template <class... A>
-    static void Debug(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...)); }
+    static void Debug(fmt::format_string<A...> f, A&&... a) {
+        Write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
-    static void Info(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...)); }
+    static void Info(fmt::format_string<A...> f, A&&... a) {
+        Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
-    static void Warn(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...)); }
+    static void Warn(fmt::format_string<A...> f, A&&... a) {
+        Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
-    static void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
+    static void Error(fmt::format_string<A...> f, A&&... a) {
+        Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+    }
 
     static void Write(LogLevel level, std::string_view message);
 

@@ -5,7 +5,9 @@
 
 namespace ash::math {
 
-Quat AngleAxis(float degrees, const Vec3& axis) { return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis)); }
+Quat AngleAxis(float degrees, const Vec3& axis) {
+    return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));
+}
 
 Quat Euler(const Vec3& d) {
     Quat qy = glm::angleAxis(d.y * kDeg2Rad, Vec3(0, 1, 0));
@@ -50,7 +52,9 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
-float Repeat(float t, float length) { return std::clamp(t - std::floor(t / length) * length, 0.f, length); }
+float Repeat(float t, float length) {
+    return std::clamp(t - std::floor(t / length) * length, 0.f, length);
+}
 
 float DeltaAngle(float a, float b) {
     float d = Repeat(b - a, 360.f);
@@ -63,9 +67,15 @@ float MoveTowards(float c, float t, float maxDelta) {
     return c + (t > c ? maxDelta : -maxDelta);
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float InverseLerp(float a, float b, float v) { return a == b ? 0.f : Clamp01((v - a) / (b - a)); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.f : Clamp01((v - a) / (b - a));
+}
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
     smoothTime = std::max(0.0001f, smoothTime);

@@ -10,13 +10,18 @@ char g_separator = '.';
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
     return s;
 }
 }  // namespace
 
-void NumberFormat::SetDecimalSeparator(char sep) { g_separator = sep; }
-char NumberFormat::DecimalSeparator() { return g_separator; }
+void NumberFormat::SetDecimalSeparator(char sep) {
+    g_separator = sep;
+}
+char NumberFormat::DecimalSeparator() {
+    return g_separator;
+}
 
 std::string NumberFormat::Invariant(double v, int digits) {
     if (std::isnan(v)) return "NaN";
@@ -30,7 +35,9 @@ std::string NumberFormat::Invariant(double v, int digits) {
     return s;
 }
 
-std::string NumberFormat::Format(double v) { return Format(v, 15); }
+std::string NumberFormat::Format(double v) {
+    return Format(v, 15);
+}
 
 std::string NumberFormat::Format(double v, int digits) {
     std::string s = Invariant(v, digits);
@@ -51,9 +58,18 @@ bool NumberFormat::ParseDouble(std::string_view text, double& out) {
     double v = 0;
     auto res = std::from_chars(b, s.data() + s.size(), v);
     if (res.ec != std::errc() || res.ptr != s.data() + s.size()) {
-        if (s == "NaN") { out = NAN; return true; }
-        if (s == "Infinity") { out = INFINITY; return true; }
-        if (s == "-Infinity") { out = -INFINITY; return true; }
+        if (s == "NaN") {
+            out = NAN;
+            return true;
+        }
+        if (s == "Infinity") {
+            out = INFINITY;
+            return true;
+        }
+        if (s == "-Infinity") {
+            out = -INFINITY;
+            return true;
+        }
         return false;
     }
     out = v;

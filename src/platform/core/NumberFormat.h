@@ -8,7 +8,7 @@
 namespace ash {
 
 class NumberFormat {
-public:
+  public:
     static void SetDecimalSeparator(char sep);
     static char DecimalSeparator();
 

@@ -15,7 +15,7 @@ struct LifeToken {
 };
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -26,7 +26,7 @@ public:
     // Set by Destroy; the object still exists until the end of the frame.
     bool destroyPending() const { return destroyPending_; }
 
-private:
+  private:
     friend class Engine;
     std::shared_ptr<LifeToken> token_;
     uint64_t id_;
@@ -35,7 +35,7 @@ private:
 
 // Anything a reference can be resolved against: object paths in data, or a clone map.
 class RefVisitor {
-public:
+  public:
     virtual ~RefVisitor() = default;
     // Retargets an existing target (Instantiate points references inside the copy at the copy).
     virtual Object* Map(Object* target) { return target; }
@@ -48,7 +48,7 @@ public:
 
 // A weak reference. A reference read from data first holds the path it names until it is resolved.
 class RefBase {
-public:
+  public:
     RefBase() = default;
     explicit RefBase(Object* o) : token_(o ? o->lifeToken() : nullptr) {}
     Object* getObject() const { return token_ && token_->ptr ? token_->ptr : nullptr; }
@@ -60,20 +60,20 @@ public:
     }
     void clearPath() { path_.reset(); }
 
-protected:
+  protected:
     void setObject(Object* o) {
         token_ = o ? o->lifeToken() : nullptr;
         path_.reset();
     }
 
-private:
+  private:
     std::shared_ptr<LifeToken> token_;
     std::shared_ptr<const std::string> path_;
 };
 
 template <class T>
 class Ref : public RefBase {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : RefBase(p) {}

@@ -34,7 +34,8 @@ void Load(Store& s) {
     auto res = doc.load_buffer(text->data(), text->size());
     if (!res) {
         // The file is replaced atomically, so this is outside damage: keep the defaults, keep the file.
-        Log::Error("preferences '{}' unreadable at offset {}: {}; using defaults", s.path, res.offset, res.description());
+        Log::Error("preferences '{}' unreadable at offset {}: {}; using defaults", s.path, res.offset,
+                   res.description());
         return;
     }
     for (auto n : doc.child("prefs").children()) {
@@ -89,7 +90,9 @@ void Prefs::Close() {
     s.dirty = false;
 }
 
-std::string Prefs::FilePath() { return S().path; }
+std::string Prefs::FilePath() {
+    return S().path;
+}
 
 int Prefs::GetInt(std::string_view key, int def) {
     const int* v = Get<int>(key);
@@ -103,9 +106,15 @@ std::string Prefs::GetString(std::string_view key, std::string_view def) {
     const std::string* v = Get<std::string>(key);
     return v ? *v : std::string(def);
 }
-void Prefs::SetInt(std::string_view key, int v) { Set<int>(key, v); }
-void Prefs::SetFloat(std::string_view key, float v) { Set<float>(key, v); }
-void Prefs::SetString(std::string_view key, std::string_view v) { Set<std::string>(key, std::string(v)); }
+void Prefs::SetInt(std::string_view key, int v) {
+    Set<int>(key, v);
+}
+void Prefs::SetFloat(std::string_view key, float v) {
+    Set<float>(key, v);
+}
+void Prefs::SetString(std::string_view key, std::string_view v) {
+    Set<std::string>(key, std::string(v));
+}
 std::string Prefs::GetAsText(std::string_view key) {
     auto& s = S();
     auto it = s.values.find(key);
@@ -115,7 +124,9 @@ std::string Prefs::GetAsText(std::string_view key) {
     return std::get<std::string>(it->second);
 }
 
-bool Prefs::HasKey(std::string_view key) { return S().values.find(key) != S().values.end(); }
+bool Prefs::HasKey(std::string_view key) {
+    return S().values.find(key) != S().values.end();
+}
 
 void Prefs::DeleteKey(std::string_view key) {
     auto& s = S();
@@ -130,7 +141,9 @@ void Prefs::DeleteAll() {
     S().dirty = true;
 }
 
-bool Prefs::dirty() { return S().dirty; }
+bool Prefs::dirty() {
+    return S().dirty;
+}
 
 bool Prefs::Save() {
     auto& s = S();

@@ -7,7 +7,7 @@
 namespace ash {
 
 class Prefs {
-public:
+  public:
     // Loads the store of `dataDir` (creating the folder). Called by the engine; tests may call it.
     static void Open(const std::string& dataDir);
     static void Close();  // saves and forgets

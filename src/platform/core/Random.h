@@ -5,11 +5,11 @@
 namespace ash {
 
 class Random {
-public:
+  public:
     static void Seed(uint32_t seed);
-    static float value();                    // [0, 1]
+    static float value();                      // [0, 1]
     static float Range(float min, float max);  // [min, max]
-    static int Range(int min, int max);      // [min, max)
+    static int Range(int min, int max);        // [min, max)
     static uint32_t Next();
 };
 

@@ -32,7 +32,8 @@ TypeInfo& Registry::Add(std::string name, std::type_index type, std::type_index 
     t->create = std::move(create);
     TypeInfo* raw = t.get();
     types_.push_back(std::move(t));
-    if (!ByName().emplace(raw->name, raw).second) Log::Error("Component type '{}' is registered twice", raw->name);
+    if (!ByName().emplace(raw->name, raw).second)
+        Log::Error("Component type '{}' is registered twice", raw->name);
     ByType()[type] = raw;
     return *raw;
 }
@@ -130,8 +131,14 @@ std::string ArgToString(const Arg& a) {
 namespace detail {
 
 bool ParseBool(std::string_view s, bool& out) {
-    if (s == "true" || s == "True" || s == "TRUE" || s == "1") { out = true; return true; }
-    if (s == "false" || s == "False" || s == "FALSE" || s == "0") { out = false; return true; }
+    if (s == "true" || s == "True" || s == "TRUE" || s == "1") {
+        out = true;
+        return true;
+    }
+    if (s == "false" || s == "False" || s == "FALSE" || s == "0") {
+        out = false;
+        return true;
+    }
     return false;
 }
 
@@ -204,14 +211,23 @@ void ReportUnresolved(RefVisitor& v, const std::string& path, const char* what) 
 bool FieldTraits<Color>::FromJson(const nlohmann::json& j, Color& v, std::string& err) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
-        if (s.size() != 7 && s.size() != 9) { err = "expected '#RRGGBB' or '#RRGGBBAA'"; return false; }
-        if (s[0] != '#') { err = "expected '#RRGGBB'"; return false; }
+        if (s.size() != 7 && s.size() != 9) {
+            err = "expected '#RRGGBB' or '#RRGGBBAA'";
+            return false;
+        }
+        if (s[0] != '#') {
+            err = "expected '#RRGGBB'";
+            return false;
+        }
         unsigned vals[4] = {0, 0, 0, 255};
         for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
             std::string byte = s.substr(1 + i * 2, 2);
             char* end = nullptr;
             unsigned long x = std::strtoul(byte.c_str(), &end, 16);
-            if (*end) { err = "bad colour '" + s + "'"; return false; }
+            if (*end) {
+                err = "bad colour '" + s + "'";
+                return false;
+            }
             vals[i] = static_cast<unsigned>(x);
         }
         v = Color(vals[0] / 255.f, vals[1] / 255.f, vals[2] / 255.f, vals[3] / 255.f);

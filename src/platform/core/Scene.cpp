@@ -9,8 +9,10 @@ Scene::~Scene() = default;
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     auto go = std::make_unique<GameObject>(std::move(name));
     GameObject* raw = go.get();
-    if (parent) parent->AttachChild(std::move(go));
-    else AddRoot(std::move(go));
+    if (parent)
+        parent->AttachChild(std::move(go));
+    else
+        AddRoot(std::move(go));
     return raw;
 }
 

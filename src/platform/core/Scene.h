@@ -10,8 +10,9 @@ namespace ash {
 
 // The object tree of one scene. A scene that is not live (a scene still loading) runs no lifecycle.
 class Scene {
-public:
-    explicit Scene(std::string name = "", int buildIndex = -1) : name_(std::move(name)), buildIndex_(buildIndex) {}
+  public:
+    explicit Scene(std::string name = "", int buildIndex = -1)
+        : name_(std::move(name)), buildIndex_(buildIndex) {}
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -38,7 +39,7 @@ public:
         }
     }
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     std::string name_;

@@ -3,7 +3,7 @@
 namespace ash {
 
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     static float dpi();

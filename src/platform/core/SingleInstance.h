@@ -8,7 +8,7 @@ namespace ash {
 
 template <class T, class Base = Component>
 class SingleInstance : public Base {
-public:
+  public:
     static T* Instance() {
         if (!slot()) T::LogMissingInstance();
         return slot();
@@ -19,7 +19,7 @@ public:
     // A class may hide this with its own wording.
     static void LogMissingInstance() { Log::Error("[{}] Error!", T::kTypeName); }
 
-protected:
+  protected:
     void OnAwakeInternal() override {
         Base::OnAwakeInternal();
         slot() = static_cast<T*>(this);
@@ -29,7 +29,7 @@ protected:
         Base::OnDestroyInternal();
     }
 
-private:
+  private:
     static T*& slot() {
         static T* p = nullptr;
         return p;

@@ -39,12 +39,15 @@ Vec3 Transform::lossyScale() const {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1), localScale_);
     const Transform* p = ParentOf(*this);
     return p ? p->localToWorldMatrix() * local : local;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vec3 Transform::TransformPoint(const Vec3& pt) const {
     Vec3 local = localRotation_ * (localScale_ * pt) + localPosition_;
@@ -66,8 +69,10 @@ void Transform::Translate(const Vec3& d, bool worldSpace) {
 
 void Transform::Rotate(const Vec3& e, bool worldSpace) {
     Quat q = math::Euler(e);
-    if (worldSpace) SetRotation(q * rotation());
-    else SetLocalRotation(localRotation_ * q);
+    if (worldSpace)
+        SetRotation(q * rotation());
+    else
+        SetLocalRotation(localRotation_ * q);
 }
 
 void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees) {
@@ -91,7 +96,9 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     gameObject().SetParent(p ? &p->gameObject() : nullptr, worldPositionStays);
 }
 
-size_t Transform::childCount() const { return gameObject().childCount(); }
+size_t Transform::childCount() const {
+    return gameObject().childCount();
+}
 
 Transform* Transform::GetChild(size_t i) const {
     GameObject* c = gameObject().GetChild(i);

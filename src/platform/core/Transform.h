@@ -9,13 +9,22 @@ namespace ash {
 
 // Local position, rotation and scale of an object, with world-space views through its parents.
 class Transform : public Component {
-public:
+  public:
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; Touch(); }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        Touch();
+    }
     Quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); Touch(); }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        Touch();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; Touch(); }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        Touch();
+    }
     Vec3 localEulerAngles() const { return math::ToEuler(localRotation_); }
     void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(math::Euler(e)); }
 
@@ -53,7 +62,7 @@ public:
     // Grows whenever this transform or an ancestor changes; cheap change detection for physics.
     uint64_t version() const;
 
-private:
+  private:
     friend class GameObject;
     void Touch() { ++version_; }
     Vec3 localPosition_{0, 0, 0};

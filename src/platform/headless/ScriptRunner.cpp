@@ -72,7 +72,9 @@ bool ParseVector(const std::string& s, std::vector<double>& out) {
     }
 }
 
-Arg ToArg(const std::string& word) { return word; }
+Arg ToArg(const std::string& word) {
+    return word;
+}
 
 // "/data/..." is the data folder, "/assets/..." the assets folder; nothing else is reachable.
 bool MapFilePath(const std::string& p, std::string& out) {
@@ -99,13 +101,16 @@ bool ReadMember(ScriptContext& ctx, const std::string& path, const std::string& 
     }
     // A getter-like operation with no arguments reads too.
     std::string error;
-    if (!c->typeInfo()->FindMethods(member).empty() && Registry::Invoke(*c, member, {}, value, error)) return true;
+    if (!c->typeInfo()->FindMethods(member).empty() && Registry::Invoke(*c, member, {}, value, error))
+        return true;
     return ctx.Fail("'" + std::string(c->typeName()) + "' has no field '" + member + "'");
 }
 
 }  // namespace
 
-void ScriptContext::Print(const std::string& text) { std::cout << text << std::endl; }
+void ScriptContext::Print(const std::string& text) {
+    std::cout << text << std::endl;
+}
 
 bool ScriptContext::Fail(const std::string& what) {
     if (failure.empty()) failure = what;
@@ -145,9 +150,12 @@ void ScriptContext::Step(int frames, float dt) {
     for (int i = 0; i < frames && !Engine::Get().quitRequested(); ++i) Engine::Get().Step(dt);
 }
 
-void ScriptRunner::RegisterCommand(std::string name, ScriptCommand fn) { Commands()[std::move(name)] = std::move(fn); }
+void ScriptRunner::RegisterCommand(std::string name, ScriptCommand fn) {
+    Commands()[std::move(name)] = std::move(fn);
+}
 
-bool ScriptRunner::Compare(const std::string& lhs, const std::string& op, const std::string& rhs, std::string& error) {
+bool ScriptRunner::Compare(const std::string& lhs, const std::string& op, const std::string& rhs,
+                           std::string& error) {
     if (op == "contains") return lhs.find(rhs) != std::string::npos;
     std::vector<double> a, b;
     bool numeric = ParseVector(lhs, a) && ParseVector(rhs, b) && a.size() == b.size();
@@ -232,8 +240,10 @@ ASH_SCRIPT_COMMAND_NAMED("scene", scene, ctx) {
 ASH_SCRIPT_COMMAND_NAMED("step", step, ctx) {
     int n = 1;
     float dt = 1.f / 60.f;
-    if (ctx.args.size() >= 1 && !NumberFormat::ParseInt(ctx.args[0], n)) return ctx.Fail("usage: step N [DT]");
-    if (ctx.args.size() >= 2 && !NumberFormat::ParseFloat(ctx.args[1], dt)) return ctx.Fail("usage: step N [DT]");
+    if (ctx.args.size() >= 1 && !NumberFormat::ParseInt(ctx.args[0], n))
+        return ctx.Fail("usage: step N [DT]");
+    if (ctx.args.size() >= 2 && !NumberFormat::ParseFloat(ctx.args[1], dt))
+        return ctx.Fail("usage: step N [DT]");
     if (n < 0 || dt <= 0) return ctx.Fail("step needs a positive count and dt");
     ctx.Step(n, dt);
     return true;
@@ -241,7 +251,8 @@ ASH_SCRIPT_COMMAND_NAMED("step", step, ctx) {
 
 ASH_SCRIPT_COMMAND_NAMED("wait", wait, ctx) {
     float s;
-    if (ctx.args.size() != 1 || !NumberFormat::ParseFloat(ctx.args[0], s)) return ctx.Fail("usage: wait SECONDS");
+    if (ctx.args.size() != 1 || !NumberFormat::ParseFloat(ctx.args[0], s))
+        return ctx.Fail("usage: wait SECONDS");
     double until = Engine::Get().time().time + s;
     for (int guard = 0; Engine::Get().time().time + 1e-6 < until; ++guard) {
         if (guard > 1000000) return ctx.Fail("game time does not advance (time scale 0?)");
@@ -300,7 +311,8 @@ ASH_SCRIPT_COMMAND_NAMED("file", file, ctx) {
     if (ctx.args.size() != 2 || (ctx.args[1] != "exists" && ctx.args[1] != "missing"))
         return ctx.Fail("usage: file /data/PATH exists|missing");
     std::string real;
-    if (!MapFilePath(ctx.args[0], real)) return ctx.Fail("paths start with /data/ or /assets/ and have no '..'");
+    if (!MapFilePath(ctx.args[0], real))
+        return ctx.Fail("paths start with /data/ or /assets/ and have no '..'");
     bool exists = files::Exists(real);
     return ctx.Expect(exists == (ctx.args[1] == "exists"), exists ? "it exists" : "no such file");
 }
@@ -338,7 +350,8 @@ int ScriptRunner::RunText(const std::string& text, const std::string& name) {
         ctx.args.assign(words.begin() + 1, words.end());
         auto it = Commands().find(ctx.command);
         if (it == Commands().end()) {
-            std::cout << name << ":" << lineNo << ": " << line << "\n  unknown command '" << ctx.command << "'" << std::endl;
+            std::cout << name << ":" << lineNo << ": " << line << "\n  unknown command '" << ctx.command
+                      << "'" << std::endl;
             ++failed;
             continue;
         }
@@ -346,8 +359,8 @@ int ScriptRunner::RunText(const std::string& text, const std::string& name) {
         if (ctx.expectation && ok) ++passed;
         if (!ok) {
             ++failed;
-            std::cout << name << ":" << lineNo << ": " << line << "\n  " << (ctx.failure.empty() ? "failed" : ctx.failure)
-                      << std::endl;
+            std::cout << name << ":" << lineNo << ": " << line << "\n  "
+                      << (ctx.failure.empty() ? "failed" : ctx.failure) << std::endl;
         }
         if (Engine::Get().quitRequested()) break;
     }

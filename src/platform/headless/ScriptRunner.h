@@ -11,7 +11,7 @@
 namespace ash {
 
 class ScriptContext {
-public:
+  public:
     std::vector<std::string> args;  // the words after the command (quoted words keep their spaces)
     int line = 0;
     std::string command;
@@ -37,10 +37,11 @@ public:
 using ScriptCommand = std::function<bool(ScriptContext&)>;
 
 class ScriptRunner {
-public:
+  public:
     static void RegisterCommand(std::string name, ScriptCommand fn);
     // Compares `lhs OP rhs` for ==, !=, <, <=, >, >=, ~= (within 1e-4; vectors "a|b|c" too), contains.
-    static bool Compare(const std::string& lhs, const std::string& op, const std::string& rhs, std::string& error);
+    static bool Compare(const std::string& lhs, const std::string& op, const std::string& rhs,
+                        std::string& error);
     // Runs a whole script; prints "N passed, N failed" last. Returns the process exit code.
     static int RunFile(const std::string& path);
     static int RunText(const std::string& text, const std::string& name);
@@ -48,14 +49,17 @@ public:
 
 namespace detail {
 struct ScriptCommandRegistrar {
-    ScriptCommandRegistrar(const char* name, ScriptCommand fn) { ScriptRunner::RegisterCommand(name, std::move(fn)); }
+    ScriptCommandRegistrar(const char* name, ScriptCommand fn) {
+        ScriptRunner::RegisterCommand(name, std::move(fn));
+    }
 };
 }  // namespace detail
 
 }  // namespace ash
 
 // ASH_SCRIPT_COMMAND(click, ctx) { ... return true; }   (the name is the command word; '-' becomes '_')
-#define ASH_SCRIPT_COMMAND_NAMED(word, ident, ctx)                                                       \
-    static bool AshScript_##ident(::ash::ScriptContext& ctx);                                            \
-    [[maybe_unused]] static ::ash::detail::ScriptCommandRegistrar ash_script_reg_##ident(word, &AshScript_##ident); \
+#define ASH_SCRIPT_COMMAND_NAMED(word, ident, ctx)                                        \
+    static bool AshScript_##ident(::ash::ScriptContext& ctx);                             \
+    [[maybe_unused]] static ::ash::detail::ScriptCommandRegistrar ash_script_reg_##ident( \
+        word, &AshScript_##ident);                                                        \
     static bool AshScript_##ident(::ash::ScriptContext& ctx)
