@@ -7,14 +7,19 @@
 
 namespace ash {
 
-void LanguageEngine::LogMissingInstance() { Log::Error("[LanguageEngine] error!"); }
+void LanguageEngine::LogMissingInstance() {
+    Log::Error("[LanguageEngine] error!");
+}
 
 void LanguageEngine::Awake() {
-    if (Prefs::GetString(kPrefKey).empty()) Prefs::SetString(kPrefKey, PreferenceNameFor(device::GetSystemLanguage()));
+    if (Prefs::GetString(kPrefKey).empty())
+        Prefs::SetString(kPrefKey, PreferenceNameFor(device::GetSystemLanguage()));
     ReadPreference();
 }
 
-void LanguageEngine::Start() { ReadPreference(); }
+void LanguageEngine::Start() {
+    ReadPreference();
+}
 
 void LanguageEngine::ReadPreference() {
     if (auto l = FromPreferenceName(Prefs::GetString(kPrefKey))) language = *l;
@@ -42,16 +47,26 @@ const char* LanguageEngine::PreferenceNameFor(SystemLanguage language) {
     switch (language) {
         case SystemLanguage::Russian:
         case SystemLanguage::Ukrainian:
-        case SystemLanguage::Belarusian: return "Russian";
-        case SystemLanguage::German: return "German";
-        case SystemLanguage::French: return "French";
-        case SystemLanguage::Korean: return "Korean";
-        case SystemLanguage::Spanish: return "Spanish";
-        case SystemLanguage::Portuguese: return "Portuguese";
-        case SystemLanguage::Turkish: return "Turkish";
-        case SystemLanguage::Arabic: return "Arabic";
-        case SystemLanguage::Japanese: return "Japanese";
-        default: return "English";
+        case SystemLanguage::Belarusian:
+            return "Russian";
+        case SystemLanguage::German:
+            return "German";
+        case SystemLanguage::French:
+            return "French";
+        case SystemLanguage::Korean:
+            return "Korean";
+        case SystemLanguage::Spanish:
+            return "Spanish";
+        case SystemLanguage::Portuguese:
+            return "Portuguese";
+        case SystemLanguage::Turkish:
+            return "Turkish";
+        case SystemLanguage::Arabic:
+            return "Arabic";
+        case SystemLanguage::Japanese:
+            return "Japanese";
+        default:
+            return "English";
     }
 }
 

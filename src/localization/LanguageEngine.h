@@ -15,7 +15,7 @@ namespace ash {
 enum class SystemLanguage;
 
 class LanguageEngine : public SingleInstance<LanguageEngine> {
-public:
+  public:
     enum class Language : int32_t {
         russian = 0,
         english = 1,
@@ -50,11 +50,12 @@ public:
     // Raised by every SetGameLanguage after `language` and the preference have changed.
     static Signal<Language>& LanguageChanged();
 
-private:
+  private:
     void ReadPreference();
 };
 
 ASH_ENUM_NAMES(LanguageEngine::Language, {0, "russian"}, {1, "english"}, {2, "german"}, {3, "french"},
-               {4, "korean"}, {5, "spanish"}, {6, "portuguese"}, {7, "turkish"}, {8, "arabic"}, {9, "japanese"});
+               {4, "korean"}, {5, "spanish"}, {6, "portuguese"}, {7, "turkish"}, {8, "arabic"},
+               {9, "japanese"});
 
 }  // namespace ash

@@ -28,13 +28,17 @@ constexpr std::array<LanguageInfo, localization::kLanguageCount> kInfo{{
     {"日本語", "jpnText", &QARNTexts::jpnText},
 }};
 
-const LanguageInfo& Info(QARNLanguage l) { return kInfo[static_cast<size_t>(localization::Normalize(l))]; }
+const LanguageInfo& Info(QARNLanguage l) {
+    return kInfo[static_cast<size_t>(localization::Normalize(l))];
+}
 
 }  // namespace
 
 namespace localization {
 
-const char* LanguageName(QARNLanguage l) { return EnumNames<QARNLanguage>::Get()[static_cast<size_t>(Normalize(l))].second; }
+const char* LanguageName(QARNLanguage l) {
+    return EnumNames<QARNLanguage>::Get()[static_cast<size_t>(Normalize(l))].second;
+}
 
 std::optional<QARNLanguage> LanguageFromName(std::string_view name) {
     for (auto& [value, n] : EnumNames<QARNLanguage>::Get())
@@ -42,12 +46,20 @@ std::optional<QARNLanguage> LanguageFromName(std::string_view name) {
     return std::nullopt;
 }
 
-const char* DisplayName(QARNLanguage l) { return Info(l).display; }
-const char* TextFieldName(QARNLanguage l) { return Info(l).field; }
+const char* DisplayName(QARNLanguage l) {
+    return Info(l).display;
+}
+const char* TextFieldName(QARNLanguage l) {
+    return Info(l).field;
+}
 
 }  // namespace localization
 
-std::string& QARNTexts::Text(QARNLanguage l) { return this->*Info(l).text; }
-const std::string& QARNTexts::Text(QARNLanguage l) const { return this->*Info(l).text; }
+std::string& QARNTexts::Text(QARNLanguage l) {
+    return this->*Info(l).text;
+}
+const std::string& QARNTexts::Text(QARNLanguage l) const {
+    return this->*Info(l).text;
+}
 
 }  // namespace ash

@@ -51,8 +51,8 @@ const char* TextFieldName(QARNLanguage l);
 
 // One text per language; an empty text means no translation.
 struct QARNTexts {
-    std::string rusText, engText, gerText, freText, spaText, porText, turText, itaText, araText, indText, zhoText,
-        korText, jpnText;
+    std::string rusText, engText, gerText, freText, spaText, porText, turText, itaText, araText, indText,
+        zhoText, korText, jpnText;
 
     std::string& Text(QARNLanguage l);
     const std::string& Text(QARNLanguage l) const;

@@ -8,7 +8,9 @@
 
 namespace ash {
 
-void QARNLocalizator::LogMissingInstance() { Log::Warn("[QARNLocalizator] error!"); }
+void QARNLocalizator::LogMissingInstance() {
+    Log::Warn("[QARNLocalizator] error!");
+}
 
 void QARNLocalizator::Start() {
     bd.Load();
@@ -30,7 +32,9 @@ void QARNLocalizator::SetGameLanguage(Language targetLanguage) {
     LanguageChanged().Emit(targetLanguage);
 }
 
-std::string QARNLocalizator::GetCurrentLanguageName() const { return localization::DisplayName(currLanguage); }
+std::string QARNLocalizator::GetCurrentLanguageName() const {
+    return localization::DisplayName(currLanguage);
+}
 
 const std::string* QARNLocalizator::Translation(const QARNLocalizatorBDitem& record) const {
     const std::string& current = record.Text(currLanguage);
@@ -57,11 +61,13 @@ std::string QARNLocalizator::GetLocalizationText(int32_t targetKey) {
     return text ? *text : std::string();
 }
 
-std::string QARNLocalizator::GetLocalizationTextWithAddText(const std::string& targetKey, const std::string& textAfter) {
+std::string QARNLocalizator::GetLocalizationTextWithAddText(const std::string& targetKey,
+                                                            const std::string& textAfter) {
     return GetLocalizationTextWithAddText(targetKey, {}, textAfter);
 }
 
-std::string QARNLocalizator::GetLocalizationTextWithAddText(const std::string& targetKey, const std::string& textBefore,
+std::string QARNLocalizator::GetLocalizationTextWithAddText(const std::string& targetKey,
+                                                            const std::string& textBefore,
                                                             const std::string& textAfter) {
     bd.Load();
     const QARNLocalizatorBDitem* record = bd.FindByKey(targetKey);
@@ -82,19 +88,32 @@ std::string QARNLocalizator::GetDefaultLanguageText(const QARNLocalizatorBDitem&
 
 bool QARNLocalizator::IsSupported(Language language) const {
     switch (localization::Normalize(language)) {
-        case Language::Russian: return Russian;
-        case Language::English: return English;
-        case Language::German: return German;
-        case Language::French: return French;
-        case Language::Spanish: return Spanish;
-        case Language::Portuguese: return Portuguese;
-        case Language::Turkish: return Turkish;
-        case Language::Italian: return Italian;
-        case Language::Arabic: return Arabic;
-        case Language::Indonesian: return Indonesian;
-        case Language::Chinese: return Chinese;
-        case Language::Korean: return Korean;
-        case Language::Japanese: return Japanese;
+        case Language::Russian:
+            return Russian;
+        case Language::English:
+            return English;
+        case Language::German:
+            return German;
+        case Language::French:
+            return French;
+        case Language::Spanish:
+            return Spanish;
+        case Language::Portuguese:
+            return Portuguese;
+        case Language::Turkish:
+            return Turkish;
+        case Language::Italian:
+            return Italian;
+        case Language::Arabic:
+            return Arabic;
+        case Language::Indonesian:
+            return Indonesian;
+        case Language::Chinese:
+            return Chinese;
+        case Language::Korean:
+            return Korean;
+        case Language::Japanese:
+            return Japanese;
     }
     return false;
 }
@@ -103,21 +122,35 @@ std::optional<QARNLocalizator::Language> QARNLocalizator::FromSystemLanguage(Sys
     switch (language) {
         case SystemLanguage::Russian:
         case SystemLanguage::Ukrainian:
-        case SystemLanguage::Belarusian: return Language::Russian;
-        case SystemLanguage::English: return Language::English;
-        case SystemLanguage::German: return Language::German;
-        case SystemLanguage::French: return Language::French;
-        case SystemLanguage::Spanish: return Language::Spanish;
-        case SystemLanguage::Portuguese: return Language::Portuguese;
-        case SystemLanguage::Turkish: return Language::Turkish;
-        case SystemLanguage::Italian: return Language::Italian;
-        case SystemLanguage::Arabic: return Language::Arabic;
-        case SystemLanguage::Indonesian: return Language::Indonesian;
-        case SystemLanguage::ChineseSimplified: return Language::Chinese;
-        case SystemLanguage::Korean: return Language::Korean;
-        case SystemLanguage::Japanese: return Language::Japanese;
+        case SystemLanguage::Belarusian:
+            return Language::Russian;
+        case SystemLanguage::English:
+            return Language::English;
+        case SystemLanguage::German:
+            return Language::German;
+        case SystemLanguage::French:
+            return Language::French;
+        case SystemLanguage::Spanish:
+            return Language::Spanish;
+        case SystemLanguage::Portuguese:
+            return Language::Portuguese;
+        case SystemLanguage::Turkish:
+            return Language::Turkish;
+        case SystemLanguage::Italian:
+            return Language::Italian;
+        case SystemLanguage::Arabic:
+            return Language::Arabic;
+        case SystemLanguage::Indonesian:
+            return Language::Indonesian;
+        case SystemLanguage::ChineseSimplified:
+            return Language::Chinese;
+        case SystemLanguage::Korean:
+            return Language::Korean;
+        case SystemLanguage::Japanese:
+            return Language::Japanese;
         case SystemLanguage::ChineseTraditional:
-        case SystemLanguage::Unknown: break;
+        case SystemLanguage::Unknown:
+            break;
     }
     return std::nullopt;
 }
@@ -164,14 +197,16 @@ ASH_REGISTER(QARNLocalizator, Component) {
     t.Method("SetGameLanguage", &QARNLocalizator::SetGameLanguage);
     t.Method("GetCurrentLanguageName", &QARNLocalizator::GetCurrentLanguageName);
     // The id form first: a numeric argument picks it, a word falls through to the key form.
-    t.Method("GetLocalizationText", static_cast<std::string (QARNLocalizator::*)(int32_t)>(&QARNLocalizator::GetLocalizationText));
     t.Method("GetLocalizationText",
-             static_cast<std::string (QARNLocalizator::*)(const std::string&)>(&QARNLocalizator::GetLocalizationText));
+             static_cast<std::string (QARNLocalizator::*)(int32_t)>(&QARNLocalizator::GetLocalizationText));
+    t.Method("GetLocalizationText", static_cast<std::string (QARNLocalizator::*)(const std::string&)>(
+                                        &QARNLocalizator::GetLocalizationText));
     t.Method("GetLocalizationTextWithAddText",
              static_cast<std::string (QARNLocalizator::*)(const std::string&, const std::string&)>(
                  &QARNLocalizator::GetLocalizationTextWithAddText));
     t.Method("GetLocalizationTextWithAddText",
-             static_cast<std::string (QARNLocalizator::*)(const std::string&, const std::string&, const std::string&)>(
+             static_cast<std::string (QARNLocalizator::*)(const std::string&, const std::string&,
+                                                          const std::string&)>(
                  &QARNLocalizator::GetLocalizationTextWithAddText));
 }
 

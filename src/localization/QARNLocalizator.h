@@ -13,7 +13,7 @@ namespace ash {
 enum class SystemLanguage;
 
 class QARNLocalizator : public SingleInstance<QARNLocalizator> {
-public:
+  public:
     using Language = QARNLanguage;
     static constexpr const char* kTypeName = "QARNLocalizator";
     static constexpr const char* kObjectName = "QARN-Localizator";
@@ -68,7 +68,7 @@ public:
     static std::string Text(int32_t id);
     static std::string Text(const std::string& key);
 
-private:
+  private:
     const std::string* Translation(const QARNLocalizatorBDitem& record) const;
 };
 

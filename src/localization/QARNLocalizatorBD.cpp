@@ -33,7 +33,8 @@ struct QARNLocalizatorBD::Table {
     int32_t recordID = 0;
     bool failed = false;
 
-    Table(std::vector<QARNLocalizatorBDitem> r, int32_t nextId, bool f = false) : records(std::move(r)), failed(f) {
+    Table(std::vector<QARNLocalizatorBDitem> r, int32_t nextId, bool f = false)
+        : records(std::move(r)), failed(f) {
         int32_t maxId = -1;
         for (uint32_t i = 0; i < records.size(); ++i) {
             byId.try_emplace(records[i].id, i);  // keeps the first
@@ -53,12 +54,14 @@ const std::vector<QARNLocalizatorBDitem>& NoRecords() {
 
 }  // namespace
 
-std::map<std::string, std::shared_ptr<const QARNLocalizatorBD::Table>, std::less<>>& QARNLocalizatorBD::Cache() {
+std::map<std::string, std::shared_ptr<const QARNLocalizatorBD::Table>, std::less<>>&
+QARNLocalizatorBD::Cache() {
     static std::map<std::string, std::shared_ptr<const Table>, std::less<>> cache;
     return cache;
 }
 
-QARNLocalizatorBD QARNLocalizatorBD::FromRecords(std::vector<QARNLocalizatorBDitem> records, int32_t recordID) {
+QARNLocalizatorBD QARNLocalizatorBD::FromRecords(std::vector<QARNLocalizatorBDitem> records,
+                                                 int32_t recordID) {
     QARNLocalizatorBD bd("");
     bd.table_ = std::make_shared<const Table>(std::move(records), recordID);
     return bd;
@@ -96,9 +99,13 @@ bool QARNLocalizatorBD::Load() {
     return !failed;
 }
 
-const std::vector<QARNLocalizatorBDitem>& QARNLocalizatorBD::bd() const { return table_ ? table_->records : NoRecords(); }
+const std::vector<QARNLocalizatorBDitem>& QARNLocalizatorBD::bd() const {
+    return table_ ? table_->records : NoRecords();
+}
 
-int32_t QARNLocalizatorBD::recordID() const { return table_ ? table_->recordID : 0; }
+int32_t QARNLocalizatorBD::recordID() const {
+    return table_ ? table_->recordID : 0;
+}
 
 const QARNLocalizatorBDitem* QARNLocalizatorBD::FindById(int32_t id) const {
     if (!table_) return nullptr;
@@ -112,8 +119,8 @@ const QARNLocalizatorBDitem* QARNLocalizatorBD::FindByKey(std::string_view key) 
     return it == table_->byKey.end() ? nullptr : &table_->records[it->second];
 }
 
-bool QARNLocalizatorBD::Parse(std::string_view json, std::vector<QARNLocalizatorBDitem>& records, int32_t& recordID,
-                              std::vector<std::string>& errors) {
+bool QARNLocalizatorBD::Parse(std::string_view json, std::vector<QARNLocalizatorBDitem>& records,
+                              int32_t& recordID, std::vector<std::string>& errors) {
     nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         errors.push_back("not a JSON object");
@@ -146,7 +153,8 @@ bool QARNLocalizatorBD::Parse(std::string_view json, std::vector<QARNLocalizator
             }
             item.key = k->get<std::string>();
         }
-        if (auto o = r.find("openInEditor"); o != r.end() && o->is_boolean()) item.openInEditor = o->get<bool>();
+        if (auto o = r.find("openInEditor"); o != r.end() && o->is_boolean())
+            item.openInEditor = o->get<bool>();
         bool ok = true;
         if (auto t = r.find("texts"); t != r.end()) {
             if (!t->is_object()) {
@@ -171,6 +179,8 @@ bool QARNLocalizatorBD::Parse(std::string_view json, std::vector<QARNLocalizator
     return true;
 }
 
-void QARNLocalizatorBD::ClearCache() { Cache().clear(); }
+void QARNLocalizatorBD::ClearCache() {
+    Cache().clear();
+}
 
 }  // namespace ash

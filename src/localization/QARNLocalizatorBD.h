@@ -20,7 +20,7 @@ struct QARNLocalizatorBDitem : QARNTexts {
 };
 
 class QARNLocalizatorBD {
-public:
+  public:
     static constexpr const char* kDefaultFile = "localization/texts.json";
 
     QARNLocalizatorBD() = default;
@@ -50,7 +50,7 @@ public:
                       std::vector<std::string>& errors);
     static void ClearCache();
 
-private:
+  private:
     struct Table;
     static std::map<std::string, std::shared_ptr<const Table>, std::less<>>& Cache();
     std::string file_ = kDefaultFile;

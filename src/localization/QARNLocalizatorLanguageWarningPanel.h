@@ -9,7 +9,7 @@
 namespace ash {
 
 class QARNLocalizatorLanguageWarningPanel : public Component {
-public:
+  public:
     static constexpr const char* kPrefKey = "qarn_language_warning";
 
     // The languages the notice is shown for, in table order.

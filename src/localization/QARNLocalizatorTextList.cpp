@@ -12,7 +12,8 @@ std::string QARNLocalizatorTextList::GetLocalizationText() const {
 std::string QARNLocalizatorTextList::GetLocalizationText(QARNLanguage language) const {
     using L = QARNLanguage;
     switch (language) {
-        case L::Russian: return rusText;
+        case L::Russian:
+            return rusText;
         case L::German:
         case L::French:
         case L::Spanish:
@@ -20,7 +21,8 @@ std::string QARNLocalizatorTextList::GetLocalizationText(QARNLanguage language) 
         case L::Turkish:
             if (!Text(language).empty()) return Text(language);
             break;
-        default: break;
+        default:
+            break;
     }
     return engText.empty() ? rusText : engText;
 }

@@ -8,7 +8,7 @@
 namespace ash {
 
 class QARNLocalizatorTextList : public QARNTexts {
-public:
+  public:
     // In QARNLocalizator's current language (English when there is no localizator).
     std::string GetLocalizationText() const;
     // Russian as it is; German, French, Spanish, Portuguese and Turkish when not empty; otherwise

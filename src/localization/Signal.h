@@ -16,7 +16,7 @@ struct SlotListBase {
 }  // namespace detail
 
 class Connection {
-public:
+  public:
     Connection() = default;
     Connection(std::weak_ptr<detail::SlotListBase> list, int id) : list_(std::move(list)), id_(id) {}
     Connection(Connection&& o) noexcept : list_(std::move(o.list_)), id_(std::exchange(o.id_, 0)) {}
@@ -39,14 +39,14 @@ public:
     }
     bool connected() const { return id_ != 0 && !list_.expired(); }
 
-private:
+  private:
     std::weak_ptr<detail::SlotListBase> list_;
     int id_ = 0;
 };
 
 template <class... A>
 class Signal {
-public:
+  public:
     [[nodiscard]] Connection Connect(std::function<void(A...)> fn) {
         auto slot = std::make_shared<Slot>(Slot{++list_->nextId, std::move(fn), true});
         list_->slots.push_back(slot);
@@ -62,7 +62,7 @@ public:
 
     size_t size() const { return list_->slots.size(); }
 
-private:
+  private:
     struct Slot {
         int id;
         std::function<void(A...)> fn;

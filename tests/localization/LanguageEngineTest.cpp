@@ -51,12 +51,14 @@ TEST(LocalizedMessage, PicksByTheTenLanguageIndex) {
     // Russian, English, German, French, Spanish, Korean; French and Korean left untranslated.
     const char* texts[6] = {"Привет", "Hello", "Hallo", "", "Hola", ""};
     const std::pair<E, const char*> cases[] = {
-        {E::russian, "Привет"}, {E::english, "Hello"},  {E::german, "Hallo"},    {E::french, "Hello"},
-        {E::spanish, "Hola"},   {E::korean, "Hello"},   {E::portuguese, "Hello"}, {E::turkish, "Hello"},
+        {E::russian, "Привет"}, {E::english, "Hello"},  {E::german, "Hallo"},          {E::french, "Hello"},
+        {E::spanish, "Hola"},   {E::korean, "Hello"},   {E::portuguese, "Hello"},      {E::turkish, "Hello"},
         {E::arabic, "Hello"},   {E::japanese, "Hello"}, {static_cast<E>(77), "Hello"},
     };
     for (auto& [language, expected] : cases)
-        EXPECT_EQ(LocalizedMessage::Pick(language, texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]), expected)
+        EXPECT_EQ(
+            LocalizedMessage::Pick(language, texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]),
+            expected)
             << static_cast<int>(language);
     EXPECT_EQ(LocalizedMessage::Pick(E::russian, "", "Hello", "", "", "", ""), "");
     EXPECT_EQ(LocalizedMessage::Pick(E::korean, "", "Hello", "", "", "", "안녕"), "안녕");

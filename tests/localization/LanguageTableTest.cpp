@@ -29,7 +29,8 @@ std::string ReadText(const std::filesystem::path& p) {
 
 // Numeric lookups written in the game's code.
 void CollectCodeIds(const std::filesystem::path& src, std::map<int, std::string>& ids) {
-    static const std::regex call(R"((?:GetLocalizationText|GetLocalizationTextWithAddText|QARNLocalizator::Text)\(\s*(\d+)\s*[,)])");
+    static const std::regex call(
+        R"((?:GetLocalizationText|GetLocalizationTextWithAddText|QARNLocalizator::Text)\(\s*(\d+)\s*[,)])");
     if (!std::filesystem::exists(src)) return;
     for (auto& e : std::filesystem::recursive_directory_iterator(src)) {
         auto ext = e.path().extension();
@@ -56,7 +57,7 @@ void CollectDataIds(const nlohmann::json& j, const std::string& file, std::map<i
 }
 
 class LanguageTableTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         QARNLocalizatorBD::ClearCache();
@@ -114,7 +115,8 @@ TEST_F(LanguageTableTest, EveryReferencedIdIsPresent) {
             if (!j.is_discarded()) CollectDataIds(j, e.path().filename().string(), referenced);
         }
     }
-    for (auto& [id, where] : referenced) EXPECT_NE(bd.FindById(id), nullptr) << "id " << id << " (used in " << where << ") is missing";
+    for (auto& [id, where] : referenced)
+        EXPECT_NE(bd.FindById(id), nullptr) << "id " << id << " (used in " << where << ") is missing";
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace ash::test {
 
 class LocalizationTest : public EngineTest {
-protected:
+  protected:
     void TearDown() override {
         device::SetSystemLanguageOverride(std::nullopt);
         EngineTest::TearDown();
@@ -28,7 +28,9 @@ protected:
         return r;
     }
 
-    LanguageEngine* AddLanguageEngine() { return GameObject::Create("_ENGINE_")->AddComponent<LanguageEngine>(); }
+    LanguageEngine* AddLanguageEngine() {
+        return GameObject::Create("_ENGINE_")->AddComponent<LanguageEngine>();
+    }
 
     // Not started yet: configure it, then Step().
     QARNLocalizator* AddLocalizator(std::vector<QARNLocalizatorBDitem> records = {}) {

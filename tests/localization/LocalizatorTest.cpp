@@ -103,10 +103,12 @@ TEST_F(LocalizationTest, LookupsFallBackToTheDefaultLanguageThenTheKey) {
     };
     for (const Case& c : cases) {
         loc->currLanguage = c.current;
-        std::string got = std::holds_alternative<int>(c.lookup) ? loc->GetLocalizationText(std::get<int>(c.lookup))
-                                                                : loc->GetLocalizationText(std::get<std::string>(c.lookup));
+        std::string got = std::holds_alternative<int>(c.lookup)
+                              ? loc->GetLocalizationText(std::get<int>(c.lookup))
+                              : loc->GetLocalizationText(std::get<std::string>(c.lookup));
         EXPECT_EQ(got, c.expected) << "language " << static_cast<int>(c.current) << ", lookup "
-                                   << (c.lookup.index() ? std::get<std::string>(c.lookup) : std::to_string(std::get<int>(c.lookup)));
+                                   << (c.lookup.index() ? std::get<std::string>(c.lookup)
+                                                        : std::to_string(std::get<int>(c.lookup)));
     }
     EXPECT_EQ(loc->GetDefaultLanguageText(*loc->bd.FindById(5)), "German");
     EXPECT_EQ(loc->GetDefaultLanguageText(*loc->bd.FindById(2)), "");
@@ -138,8 +140,9 @@ TEST_F(LocalizationTest, SetGameLanguageSavesAndNotifiesAfterTheChange) {
     auto* loc = AddLocalizator();
     Step();
     std::vector<std::string> seen;
-    Connection c = QARNLocalizator::LanguageChanged().Connect(
-        [&](L l) { seen.push_back(std::string(localization::LanguageName(l)) + "/" + loc->GetCurrentLanguageName()); });
+    Connection c = QARNLocalizator::LanguageChanged().Connect([&](L l) {
+        seen.push_back(std::string(localization::LanguageName(l)) + "/" + loc->GetCurrentLanguageName());
+    });
 
     loc->SetGameLanguage(L::Portuguese);
     EXPECT_EQ(Prefs::GetString("Language"), "Portuguese");
@@ -165,7 +168,7 @@ TEST_F(LocalizationTest, DisplayNames) {
     auto* loc = AddLocalizator();
     const std::pair<L, const char*> cases[] = {
         {L::Russian, "РУССКИЙ"}, {L::German, "DEUTSCHE"}, {L::Portuguese, "PORTUGUÊS"},
-        {L::Arabic, "اَلْعَرَبِيَّةُ"}, {L::Chinese, "中国人"}, {static_cast<L>(13), "ENGLISH"},
+        {L::Arabic, "اَلْعَرَبِيَّةُ"},  {L::Chinese, "中国人"},  {static_cast<L>(13), "ENGLISH"},
     };
     for (auto& [l, name] : cases) {
         loc->currLanguage = l;
@@ -178,7 +181,6 @@ TEST_F(LocalizationTest, MissingInstanceIsAWarningAndTheNamedObjectStillServes) 
     EXPECT_TRUE(Log::Contains("[QARNLocalizator] error!"));
     EXPECT_EQ(QARNLocalizator::Text("some_key"), "some_key");
     EXPECT_EQ(QARNLocalizator::Text(5), "");
-
 
     // The newest registers; when it goes, the older one is still found by its object's name.
     auto* older = AddLocalizator();

@@ -9,7 +9,7 @@ namespace {
 using Panel = QARNLocalizatorLanguageWarningPanel;
 
 class WarningPanelTest : public LocalizationTest {
-protected:
+  protected:
     void MakeScene(const char* language) {
         Prefs::SetString("Language", language);
         loc = AddLocalizator();

@@ -10,7 +10,8 @@ using L = QARNLanguage;
 
 QARNLocalizatorTextList AllThirteen() {
     QARNLocalizatorTextList list;
-    for (int i = 0; i < localization::kLanguageCount; ++i) list.SetTextViaIndex(i, "t" + std::to_string(i) + " «ü»");
+    for (int i = 0; i < localization::kLanguageCount; ++i)
+        list.SetTextViaIndex(i, "t" + std::to_string(i) + " «ü»");
     return list;
 }
 
@@ -22,7 +23,7 @@ TEST(QARNLocalizatorTextList, PicksWithItsOwnFallbacks) {
     list.turText = "";
     list.korText = "한국어";
     const std::pair<L, const char*> cases[] = {
-        {L::Russian, "Русский"}, {L::German, "Deutsch"}, {L::Turkish, "English"},
+        {L::Russian, "Русский"}, {L::German, "Deutsch"},  {L::Turkish, "English"},
         {L::Korean, "English"},  {L::Italian, "English"}, {static_cast<L>(40), "English"},
     };
     for (auto& [language, expected] : cases)
@@ -57,7 +58,8 @@ TEST(QARNLocalizatorTextList, JsonRoundTrip) {
     QARNLocalizatorTextList copy;
     copy.engText = "old";
     ASSERT_TRUE(copy.LoadListFromJson(json));
-    for (int i = 0; i < localization::kLanguageCount; ++i) EXPECT_EQ(copy.GetTextFromIndex(i), list.GetTextFromIndex(i));
+    for (int i = 0; i < localization::kLanguageCount; ++i)
+        EXPECT_EQ(copy.GetTextFromIndex(i), list.GetTextFromIndex(i));
 
     ASSERT_TRUE(copy.LoadListFromJson(R"({"engText": "only"})"));
     EXPECT_EQ(copy.engText, "only");

@@ -28,7 +28,8 @@ SystemLanguage Chinese(std::string_view rest) {
         size_t end = r.find_first_of("_-", start);
         if (end == std::string::npos) end = r.size();
         std::string_view token = std::string_view(r).substr(start, end - start);
-        if (token == "hant" || token == "tw" || token == "hk" || token == "mo") return SystemLanguage::ChineseTraditional;
+        if (token == "hant" || token == "tw" || token == "hk" || token == "mo")
+            return SystemLanguage::ChineseTraditional;
         start = end + 1;
     }
     return SystemLanguage::ChineseSimplified;
@@ -52,11 +53,21 @@ SystemLanguage LanguageFromLocale(std::string_view locale) {
     std::string_view rest = sep == std::string_view::npos ? std::string_view{} : locale.substr(sep + 1);
 
     static constexpr std::array<std::pair<std::string_view, SystemLanguage>, 16> kCodes{{
-        {"ar", SystemLanguage::Arabic},     {"be", SystemLanguage::Belarusian}, {"en", SystemLanguage::English},
-        {"fr", SystemLanguage::French},     {"de", SystemLanguage::German},     {"id", SystemLanguage::Indonesian},
-        {"in", SystemLanguage::Indonesian}, {"it", SystemLanguage::Italian},    {"ja", SystemLanguage::Japanese},
-        {"ko", SystemLanguage::Korean},     {"pt", SystemLanguage::Portuguese}, {"ru", SystemLanguage::Russian},
-        {"es", SystemLanguage::Spanish},    {"tr", SystemLanguage::Turkish},    {"uk", SystemLanguage::Ukrainian},
+        {"ar", SystemLanguage::Arabic},
+        {"be", SystemLanguage::Belarusian},
+        {"en", SystemLanguage::English},
+        {"fr", SystemLanguage::French},
+        {"de", SystemLanguage::German},
+        {"id", SystemLanguage::Indonesian},
+        {"in", SystemLanguage::Indonesian},
+        {"it", SystemLanguage::Italian},
+        {"ja", SystemLanguage::Japanese},
+        {"ko", SystemLanguage::Korean},
+        {"pt", SystemLanguage::Portuguese},
+        {"ru", SystemLanguage::Russian},
+        {"es", SystemLanguage::Spanish},
+        {"tr", SystemLanguage::Turkish},
+        {"uk", SystemLanguage::Ukrainian},
         {"zh", SystemLanguage::ChineseSimplified},
     }};
     for (auto& [code, value] : kCodes)
@@ -69,27 +80,46 @@ SystemLanguage GetSystemLanguage() {
     return LanguageFromLocale(MessagesLocale([](const char* n) { return std::getenv(n); }));
 }
 
-void SetSystemLanguageOverride(std::optional<SystemLanguage> language) { Override() = language; }
+void SetSystemLanguageOverride(std::optional<SystemLanguage> language) {
+    Override() = language;
+}
 
 const char* SystemLanguageName(SystemLanguage language) {
     switch (language) {
-        case SystemLanguage::Unknown: return "Unknown";
-        case SystemLanguage::Arabic: return "Arabic";
-        case SystemLanguage::Belarusian: return "Belarusian";
-        case SystemLanguage::ChineseSimplified: return "ChineseSimplified";
-        case SystemLanguage::ChineseTraditional: return "ChineseTraditional";
-        case SystemLanguage::English: return "English";
-        case SystemLanguage::French: return "French";
-        case SystemLanguage::German: return "German";
-        case SystemLanguage::Indonesian: return "Indonesian";
-        case SystemLanguage::Italian: return "Italian";
-        case SystemLanguage::Japanese: return "Japanese";
-        case SystemLanguage::Korean: return "Korean";
-        case SystemLanguage::Portuguese: return "Portuguese";
-        case SystemLanguage::Russian: return "Russian";
-        case SystemLanguage::Spanish: return "Spanish";
-        case SystemLanguage::Turkish: return "Turkish";
-        case SystemLanguage::Ukrainian: return "Ukrainian";
+        case SystemLanguage::Unknown:
+            return "Unknown";
+        case SystemLanguage::Arabic:
+            return "Arabic";
+        case SystemLanguage::Belarusian:
+            return "Belarusian";
+        case SystemLanguage::ChineseSimplified:
+            return "ChineseSimplified";
+        case SystemLanguage::ChineseTraditional:
+            return "ChineseTraditional";
+        case SystemLanguage::English:
+            return "English";
+        case SystemLanguage::French:
+            return "French";
+        case SystemLanguage::German:
+            return "German";
+        case SystemLanguage::Indonesian:
+            return "Indonesian";
+        case SystemLanguage::Italian:
+            return "Italian";
+        case SystemLanguage::Japanese:
+            return "Japanese";
+        case SystemLanguage::Korean:
+            return "Korean";
+        case SystemLanguage::Portuguese:
+            return "Portuguese";
+        case SystemLanguage::Russian:
+            return "Russian";
+        case SystemLanguage::Spanish:
+            return "Spanish";
+        case SystemLanguage::Turkish:
+            return "Turkish";
+        case SystemLanguage::Ukrainian:
+            return "Ukrainian";
     }
     return "Unknown";
 }
