@@ -1,0 +1,59 @@
+#pragma once
+// Surface description shared by renderers: assets/materials/<name>.json
+//   {"color": "#RRGGBB", "texture": "", "emissive": [r, g, b], "transparent": false, "dissolve": 0}
+// Shared materials are loaded once and never changed; a renderer that needs its own values (editor
+// highlighting, dissolving enemies) works on an instanced copy.
+#include "platform/core/Math.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ash {
+
+class Material {
+public:
+    static constexpr const char* kDissolveAmount = "_DissolveAmount";
+
+    std::string name;
+    Color color = Color::White();
+    std::string texture;  // relative to assets/textures/ (or assets/ when it has a folder); "" = none
+    Vec3 emissive{0, 0, 0};
+    bool transparent = false;
+
+    float GetFloat(std::string_view property, float fallback = 0) const;
+    void SetFloat(std::string_view property, float value);
+    bool HasFloat(std::string_view property) const;
+    const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
+
+    float dissolveAmount() const { return GetFloat(kDissolveAmount); }
+    // Changes with every edit, so back ends can tell a material they have seen from a changed one.
+    uint64_t revision() const { return revision_; }
+    void Touch() { ++revision_; }
+
+    // A copy named "<name> (Instance)".
+    std::shared_ptr<Material> Clone() const;
+
+    // Reads one material from its JSON text; false with `error` on a malformed file.
+    static bool Parse(std::string_view json, const std::string& name, Material& out, std::string& error);
+
+private:
+    std::map<std::string, float, std::less<>> floats_;
+    uint64_t revision_ = 0;
+};
+
+// The shared materials of the running assets folder.
+class Materials {
+public:
+    // The shared material, loaded on first use. A missing or malformed file logs once and yields the
+    // default material, so a typo shows as a grey object rather than a hole.
+    static std::shared_ptr<const Material> Get(std::string_view name);
+    static std::shared_ptr<const Material> Default();
+    static bool Exists(std::string_view name);
+    static void ClearCache();
+    // The texture file a material names, or "" when it names none or names an unsafe path.
+    static std::string TexturePath(const Material& m);
+};
+
+}  // namespace ash

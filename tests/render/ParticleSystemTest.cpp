@@ -1,0 +1,97 @@
+#include "platform/core/GameObject.h"
+#include "platform/render/ParticleSystem.h"
+#include "support/TestEngine.h"
+
+namespace ash {
+namespace {
+
+class ParticleSystemTest : public test::EngineTest {
+protected:
+    ParticleSystem* Make(bool looping, float rate, float lifetime, float duration, int burst = 0) {
+        auto* go = GameObject::Create("Sparks");
+        go->SetActive(false);
+        auto* p = go->AddComponent<ParticleSystem>();
+        p->looping = looping;
+        p->emissionRate = rate;
+        p->lifetime = lifetime;
+        p->duration = duration;
+        p->burst = burst;
+        go->SetActive(true);
+        return p;
+    }
+};
+
+TEST_F(ParticleSystemTest, EmitsAtItsRateAndParticlesDieAtTheirLifetime) {
+    auto* p = Make(true, 10, 0.5f, 5);
+    ASSERT_TRUE(p->isPlaying());
+    Step(30, 1.f / 60.f);  // 0.5 s: ~5 emitted, the first few reaching the end of life
+    EXPECT_GE(p->particleCount(), 4);
+    EXPECT_LE(p->particleCount(), 5);
+    Step(60, 1.f / 60.f);  // steady state: rate x lifetime
+    EXPECT_NEAR(p->particleCount(), 5, 1);
+    for (const Particle& q : p->particles()) EXPECT_LT(q.age, 0.5f);
+}
+
+TEST_F(ParticleSystemTest, OneShotStopsAfterItsDurationAndFinishesWhenParticlesDie) {
+    auto* p = Make(false, 0, 0.3f, 0.2f, 8);
+    EXPECT_EQ(p->particleCount(), 8);
+    Step(15, 1.f / 60.f);  // 0.25 s: no longer emitting, particles still alive
+    EXPECT_FALSE(p->isEmitting());
+    EXPECT_TRUE(p->isPlaying());
+    Step(6, 1.f / 60.f);
+    EXPECT_EQ(p->particleCount(), 0);
+    EXPECT_FALSE(p->isPlaying());
+    p->Play();
+    EXPECT_EQ(p->particleCount(), 8) << "playing again fires the burst again";
+}
+
+TEST_F(ParticleSystemTest, LoopingRepeatsTheBurstAndStopLetsParticlesLiveOut) {
+    auto* p = Make(true, 0, 10, 1, 3);
+    p->Simulate(2.5f);
+    EXPECT_EQ(p->particleCount(), 9) << "bursts at 0, 1 and 2 s";
+    p->Stop();
+    p->Simulate(0.1f);
+    EXPECT_EQ(p->particleCount(), 9);
+    EXPECT_TRUE(p->isPlaying());
+    p->Clear();
+    EXPECT_FALSE(p->isPlaying());
+}
+
+TEST_F(ParticleSystemTest, ColourAndSizeFollowLifeAndSameSeedGivesSameParticles) {
+    auto* p = Make(false, 0, 1, 1, 0);
+    p->startColor = Color(1, 1, 1, 1);
+    p->colorOverLifetime = {Color(1, 0, 0, 1), Color(0, 0, 1, 0)};
+    p->startSize = 1;
+    p->endSize = 0;
+    Particle q;
+    q.lifetime = 1;
+    q.size = 1;
+    q.age = 0.5f;
+    Color mid = p->ColorAt(q);
+    EXPECT_NEAR(mid.r, 0.5f, 1e-5);
+    EXPECT_NEAR(mid.b, 0.5f, 1e-5);
+    EXPECT_NEAR(mid.a, 0.5f, 1e-5);
+    EXPECT_NEAR(p->SizeAt(q), 0.5f, 1e-5);
+
+    auto* a = Make(false, 0, 1, 1, 5);
+    auto* b = Make(false, 0, 1, 1, 5);
+    ASSERT_EQ(a->particleCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(a->particles()[i].velocity, b->particles()[i].velocity);
+        // Within the 25 degree cone around forward (+Z).
+        EXPECT_GT(glm::normalize(a->particles()[i].velocity).z, std::cos(12.6f * math::kDeg2Rad));
+    }
+}
+
+TEST_F(ParticleSystemTest, TimeScaleZeroFreezesTheEffect) {
+    auto* p = Make(true, 20, 1, 5);
+    Step(10);
+    int n = p->particleCount();
+    Time::SetTimeScale(0);
+    Step(30);
+    EXPECT_EQ(p->particleCount(), n);
+    Time::SetTimeScale(1);
+}
+
+}  // namespace
+}  // namespace ash
