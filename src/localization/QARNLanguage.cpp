@@ -10,22 +10,23 @@ struct LanguageInfo {
     const char* display;
     const char* field;
     std::string QARNTexts::*text;
+    bool QARNLanguageFlags::*flag;
 };
 
 constexpr std::array<LanguageInfo, localization::kLanguageCount> kInfo{{
-    {"РУССКИЙ", "rusText", &QARNTexts::rusText},
-    {"ENGLISH", "engText", &QARNTexts::engText},
-    {"DEUTSCHE", "gerText", &QARNTexts::gerText},
-    {"FRANÇAIS", "freText", &QARNTexts::freText},
-    {"ESPAÑOL", "spaText", &QARNTexts::spaText},
-    {"PORTUGUÊS", "porText", &QARNTexts::porText},
-    {"TÜRKÇE", "turText", &QARNTexts::turText},
-    {"ITALIANO", "itaText", &QARNTexts::itaText},
-    {"اَلْعَرَبِيَّةُ", "araText", &QARNTexts::araText},
-    {"BAHASA INDONESIA", "indText", &QARNTexts::indText},
-    {"中国人", "zhoText", &QARNTexts::zhoText},
-    {"한국인", "korText", &QARNTexts::korText},
-    {"日本語", "jpnText", &QARNTexts::jpnText},
+    {"РУССКИЙ", "rusText", &QARNTexts::rusText, &QARNLanguageFlags::Russian},
+    {"ENGLISH", "engText", &QARNTexts::engText, &QARNLanguageFlags::English},
+    {"DEUTSCHE", "gerText", &QARNTexts::gerText, &QARNLanguageFlags::German},
+    {"FRANÇAIS", "freText", &QARNTexts::freText, &QARNLanguageFlags::French},
+    {"ESPAÑOL", "spaText", &QARNTexts::spaText, &QARNLanguageFlags::Spanish},
+    {"PORTUGUÊS", "porText", &QARNTexts::porText, &QARNLanguageFlags::Portuguese},
+    {"TÜRKÇE", "turText", &QARNTexts::turText, &QARNLanguageFlags::Turkish},
+    {"ITALIANO", "itaText", &QARNTexts::itaText, &QARNLanguageFlags::Italian},
+    {"اَلْعَرَبِيَّةُ", "araText", &QARNTexts::araText, &QARNLanguageFlags::Arabic},
+    {"BAHASA INDONESIA", "indText", &QARNTexts::indText, &QARNLanguageFlags::Indonesian},
+    {"中国人", "zhoText", &QARNTexts::zhoText, &QARNLanguageFlags::Chinese},
+    {"한국인", "korText", &QARNTexts::korText, &QARNLanguageFlags::Korean},
+    {"日本語", "jpnText", &QARNTexts::jpnText, &QARNLanguageFlags::Japanese},
 }};
 
 const LanguageInfo& Info(QARNLanguage l) {
@@ -60,6 +61,10 @@ std::string& QARNTexts::Text(QARNLanguage l) {
 }
 const std::string& QARNTexts::Text(QARNLanguage l) const {
     return this->*Info(l).text;
+}
+
+bool QARNLanguageFlags::Flag(QARNLanguage l) const {
+    return this->*Info(l).flag;
 }
 
 }  // namespace ash

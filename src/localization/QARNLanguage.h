@@ -1,6 +1,7 @@
 #pragma once
 // The thirteen interface languages of the language table, their names and the per-language texts.
 #include "platform/core/FieldTraits.h"
+#include "platform/core/Registry.h"
 
 #include <cstdint>
 #include <optional>
@@ -57,5 +58,43 @@ struct QARNTexts {
     std::string& Text(QARNLanguage l);
     const std::string& Text(QARNLanguage l) const;
 };
+
+// One flag per language, named as the languages are.
+struct QARNLanguageFlags {
+    bool Russian = false;
+    bool English = false;
+    bool German = false;
+    bool French = false;
+    bool Spanish = false;
+    bool Portuguese = false;
+    bool Turkish = false;
+    bool Italian = false;
+    bool Arabic = false;
+    bool Indonesian = false;
+    bool Chinese = false;
+    bool Korean = false;
+    bool Japanese = false;
+
+    // Values outside the thirteen read English's flag.
+    bool Flag(QARNLanguage l) const;
+};
+
+// Registers the thirteen flags of a component that derives from QARNLanguageFlags.
+template <class T>
+void RegisterLanguageFlags(TypeBuilder<T>& t) {
+    t.template Field<bool>("Russian", &T::Russian);
+    t.template Field<bool>("English", &T::English);
+    t.template Field<bool>("German", &T::German);
+    t.template Field<bool>("French", &T::French);
+    t.template Field<bool>("Spanish", &T::Spanish);
+    t.template Field<bool>("Portuguese", &T::Portuguese);
+    t.template Field<bool>("Turkish", &T::Turkish);
+    t.template Field<bool>("Italian", &T::Italian);
+    t.template Field<bool>("Arabic", &T::Arabic);
+    t.template Field<bool>("Indonesian", &T::Indonesian);
+    t.template Field<bool>("Chinese", &T::Chinese);
+    t.template Field<bool>("Korean", &T::Korean);
+    t.template Field<bool>("Japanese", &T::Japanese);
+}
 
 }  // namespace ash

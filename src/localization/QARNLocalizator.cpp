@@ -86,38 +86,6 @@ std::string QARNLocalizator::GetDefaultLanguageText(const QARNLocalizatorBDitem&
     return record.Text(defaultLanguage);
 }
 
-bool QARNLocalizator::IsSupported(Language language) const {
-    switch (localization::Normalize(language)) {
-        case Language::Russian:
-            return Russian;
-        case Language::English:
-            return English;
-        case Language::German:
-            return German;
-        case Language::French:
-            return French;
-        case Language::Spanish:
-            return Spanish;
-        case Language::Portuguese:
-            return Portuguese;
-        case Language::Turkish:
-            return Turkish;
-        case Language::Italian:
-            return Italian;
-        case Language::Arabic:
-            return Arabic;
-        case Language::Indonesian:
-            return Indonesian;
-        case Language::Chinese:
-            return Chinese;
-        case Language::Korean:
-            return Korean;
-        case Language::Japanese:
-            return Japanese;
-    }
-    return false;
-}
-
 std::optional<QARNLocalizator::Language> QARNLocalizator::FromSystemLanguage(SystemLanguage language) {
     switch (language) {
         case SystemLanguage::Russian:
@@ -179,19 +147,7 @@ std::string QARNLocalizator::Text(const std::string& key) {
 ASH_REGISTER(QARNLocalizator, Component) {
     t.Field("defaultLanguage", &QARNLocalizator::defaultLanguage);
     t.Field("bd", &QARNLocalizator::bd);
-    t.Field("Russian", &QARNLocalizator::Russian);
-    t.Field("English", &QARNLocalizator::English);
-    t.Field("German", &QARNLocalizator::German);
-    t.Field("French", &QARNLocalizator::French);
-    t.Field("Spanish", &QARNLocalizator::Spanish);
-    t.Field("Portuguese", &QARNLocalizator::Portuguese);
-    t.Field("Turkish", &QARNLocalizator::Turkish);
-    t.Field("Italian", &QARNLocalizator::Italian);
-    t.Field("Arabic", &QARNLocalizator::Arabic);
-    t.Field("Indonesian", &QARNLocalizator::Indonesian);
-    t.Field("Chinese", &QARNLocalizator::Chinese);
-    t.Field("Korean", &QARNLocalizator::Korean);
-    t.Field("Japanese", &QARNLocalizator::Japanese);
+    RegisterLanguageFlags(t);
     t.Field("prefName", &QARNLocalizator::prefName);
     t.Field("currLanguage", &QARNLocalizator::currLanguage);
     t.Method("SetGameLanguage", &QARNLocalizator::SetGameLanguage);

@@ -12,8 +12,11 @@ namespace ash {
 
 enum class SystemLanguage;
 
-class QARNLocalizator : public SingleInstance<QARNLocalizator> {
+// The language flags are the languages the table supports: only these are chosen from the phone's
+// language.
+class QARNLocalizator : public SingleInstance<QARNLocalizator>, public QARNLanguageFlags {
   public:
+    QARNLocalizator() { Russian = English = true; }
     using Language = QARNLanguage;
     static constexpr const char* kTypeName = "QARNLocalizator";
     static constexpr const char* kObjectName = "QARN-Localizator";
@@ -21,20 +24,6 @@ class QARNLocalizator : public SingleInstance<QARNLocalizator> {
 
     Language defaultLanguage = Language::English;
     QARNLocalizatorBD bd;
-    // The languages the table supports: only these are chosen from the phone's language.
-    bool Russian = true;
-    bool English = true;
-    bool German = false;
-    bool French = false;
-    bool Spanish = false;
-    bool Portuguese = false;
-    bool Turkish = false;
-    bool Italian = false;
-    bool Arabic = false;
-    bool Indonesian = false;
-    bool Chinese = false;
-    bool Korean = false;
-    bool Japanese = false;
     std::string prefName = "Language";
     Language currLanguage = Language::English;
 
@@ -54,7 +43,7 @@ class QARNLocalizator : public SingleInstance<QARNLocalizator> {
                                                const std::string& textAfter);
     std::string GetDefaultLanguageText(const QARNLocalizatorBDitem& record) const;
 
-    bool IsSupported(Language language) const;
+    bool IsSupported(Language language) const { return Flag(language); }
     // The table language a phone language stands for, if any.
     static std::optional<Language> FromSystemLanguage(SystemLanguage language);
 

@@ -192,7 +192,7 @@ TEST_F(LocalizationTest, MissingInstanceIsAWarningAndTheNamedObjectStillServes) 
     EXPECT_EQ(QARNLocalizator::Locate(), older);
 }
 
-TEST_F(LocalizationTest, ConfiguredCallsReachTheLookups) {
+TEST_F(LocalizationTest, RegisteredFieldsAndOperations) {
     auto* loc = AddLocalizator({Record(109, "access_open", {{L::English, "Open"}, {L::Russian, "Открыто"}})});
     Step();
     std::string result, error;
@@ -205,6 +205,14 @@ TEST_F(LocalizationTest, ConfiguredCallsReachTheLookups) {
     args = {std::string("Russian")};
     ASSERT_TRUE(Registry::Invoke(*loc, "SetGameLanguage", args, result, error)) << error;
     EXPECT_EQ(loc->GetLocalizationText(109), "Открыто");
+
+    const TypeInfo* type = Registry::Get().Of<QARNLocalizator>();
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(type->FindField("Japanese"), nullptr);
+    EXPECT_TRUE(type->FindField("Japanese")->fromString(*loc, "true", error)) << error;
+    EXPECT_TRUE(loc->IsSupported(L::Japanese));
+    EXPECT_TRUE(type->FindField("bd")->fromJson(*loc, "localization/texts.json", error)) << error;
+    EXPECT_EQ(loc->GetLocalizationText(147), "База");
 }
 
 }  // namespace
