@@ -1,0 +1,130 @@
+#pragma once
+// Per-object save records: how a component adds its own attributes to a save without touching
+// the save code.
+//
+// A save taken inside a level writes one element per child of each scene group, in child order:
+//   "EnemyObject" per child of "_ENEMY", "ItemObject" per child of "_ITEM",
+//   "InteractObject" per child of "_INTERACT", "TechnicalObject" per child of "_TECHNICAL".
+// Each such element starts with "ObjName" (the object's name, never read back: records are matched
+// to objects by child index only). Then every handler registered for the element whose component
+// type the object has appends its attributes, handlers in ascending `order`.
+// "Player" is a single element: each of its handlers runs on the first object of the running scene
+// that has the handler's component type.
+//
+// Loading runs in two steps so that a bad file never changes the level half-way: first every
+// handler parses its attributes into a staged value (reading only, from the record and from the
+// component); only when the whole document has parsed do the handlers apply their staged values,
+// in document order. A parse that fails (RecordReader error) rejects the whole load.
+//
+// Registering, next to the component (at static initialisation, like ASH_REGISTER):
+//
+//   static const bool kChestRecord = (save::RecordHandlers::Add<ItemChest, bool>(
+//       "InteractObject", save::order::kChestOpened,
+//       [](save::RecordWriter& w, const ItemChest& c) { w.Bool("ChestOpened", c.opened); },
+//       [](save::RecordReader& r, const ItemChest&, bool& opened) { r.Bool("ChestOpened", opened); },
+//       [](ItemChest& c, const bool& opened) { if (opened) c.SetOpenedState(); }), true);
+//
+// `C` may be a component class, an interface a component derives from, or GameObject (the handler
+// then runs for every object of the group). `Staged` must be copyable; it starts value-initialised.
+#include "platform/core/GameObject.h"
+#include "state/SaveRecord.h"
+
+#include <any>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace ash::save {
+
+// Attribute order inside each element: handlers of one element run in ascending order.
+namespace order {
+inline constexpr int kPlayer = 100;          // "Player": every attribute, from the player
+inline constexpr int kEnemy = 100;           // "EnemyObject": position ... "Agression"
+inline constexpr int kItemTake = 100;        // "ItemObject": "ItemTake" (built in)
+inline constexpr int kMonitorOpened = 100;   // "InteractObject": card monitor
+inline constexpr int kChestOpened = 200;     //                   item chest
+inline constexpr int kSecretOpened = 300;    //                   secret button
+inline constexpr int kLevelerSecret = 400;   //                   secret lever
+inline constexpr int kSecretEntered = 100;   // "TechnicalObject": secret trigger
+inline constexpr int kCheckpoint = 200;      //                    checkpoint trigger
+}  // namespace order
+
+struct GroupRecord {
+    const char* element;
+    const char* group;
+};
+// The grouped records, in the order a save writes them.
+inline constexpr GroupRecord kGroupRecords[] = {
+    {"EnemyObject", "_ENEMY"},
+    {"ItemObject", "_ITEM"},
+    {"InteractObject", "_INTERACT"},
+    {"TechnicalObject", "_TECHNICAL"},
+};
+inline constexpr const char* kPlayerElement = "Player";
+
+struct RecordHandler {
+    std::string element;
+    int order = 0;
+    // Does the object carry what this handler saves?
+    std::function<bool(const GameObject&)> applies;
+    // For single elements: the object of the running scene that the handler serves, or null.
+    std::function<GameObject*()> locate;
+    std::function<void(RecordWriter&, const GameObject&)> write;
+    std::function<bool(RecordReader&, const GameObject&, std::any&)> parse;
+    std::function<void(GameObject&, const std::any&)> apply;
+};
+
+class RecordHandlers {
+public:
+    template <class C, class Staged>
+    static void Add(std::string element, int order, std::function<void(RecordWriter&, const C&)> write,
+                    std::function<void(RecordReader&, const C&, Staged&)> parse,
+                    std::function<void(C&, const Staged&)> apply);
+
+    // The handlers of one element, in order (stable for equal orders).
+    static const std::vector<const RecordHandler*>& For(std::string_view element);
+
+private:
+    static void AddHandler(RecordHandler h);
+
+    template <class C>
+    static C* Pick(const GameObject& go) {
+        if constexpr (std::is_same_v<C, GameObject>) return const_cast<GameObject*>(&go);
+        else return go.GetComponent<C>();
+    }
+};
+
+template <class C, class Staged>
+void RecordHandlers::Add(std::string element, int order, std::function<void(RecordWriter&, const C&)> write,
+                         std::function<void(RecordReader&, const C&, Staged&)> parse,
+                         std::function<void(C&, const Staged&)> apply) {
+    RecordHandler h;
+    h.element = std::move(element);
+    h.order = order;
+    h.applies = [](const GameObject& go) { return Pick<C>(go) != nullptr; };
+    h.locate = []() -> GameObject* {
+        if constexpr (std::is_same_v<C, GameObject>) {
+            return nullptr;
+        } else {
+            for (C* c : FindObjectsOfType<C>(true))
+                if (auto* comp = dynamic_cast<Component*>(c)) return comp->gameObjectPtr();
+            return nullptr;
+        }
+    };
+    h.write = [write](RecordWriter& w, const GameObject& go) { write(w, *Pick<C>(go)); };
+    h.parse = [parse](RecordReader& r, const GameObject& go, std::any& out) {
+        Staged s{};
+        parse(r, *Pick<C>(go), s);
+        if (!r.ok()) return false;
+        out = std::move(s);
+        return true;
+    };
+    h.apply = [apply](GameObject& go, const std::any& staged) {
+        if (C* c = Pick<C>(go)) apply(*c, std::any_cast<const Staged&>(staged));
+    };
+    AddHandler(std::move(h));
+}
+
+}  // namespace ash::save

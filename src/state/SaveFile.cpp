@@ -1,0 +1,492 @@
+#include "state/SaveFile.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+#include "state/RecordHandlers.h"
+#include "state/StateHooks.h"
+
+#include <any>
+#include <map>
+#include <variant>
+
+#ifndef ASH_GAME_VERSION
+#define ASH_GAME_VERSION "0"
+#endif
+
+namespace ash::save {
+namespace {
+
+using P = Provider;
+
+// ---- the "Provider" element ------------------------------------------------------------------
+
+enum class Rule {
+    Required,
+    Keep,             // absent: the field keeps its value
+    FalseWhenAbsent,  // absent: the flag is cleared
+};
+
+using Member = std::variant<int32_t P::*, float P::*, bool P::*, std::string P::*>;
+
+struct ProviderAttr {
+    std::string name;
+    Member member;
+    Rule rule;
+    std::string gate;  // read only when this attribute is present
+};
+
+struct Block {
+    const char* prefix;
+    int32_t P::*bag;
+    int32_t P::*max;
+    int32_t P::*clip;
+    int32_t P::*curr;
+    float P::*speed;
+    float P::*reload;
+    int32_t P::*kill;
+    int32_t P::*shoot;
+    int32_t P::*hit;
+    int32_t P::*miss;
+};
+
+const std::vector<ProviderAttr>& ProviderAttrs() {
+    static const std::vector<ProviderAttr> table = [] {
+        std::vector<ProviderAttr> v;
+        auto add = [&](std::string name, Member m, Rule r, std::string gate = {}) {
+            v.push_back({std::move(name), m, r, std::move(gate)});
+        };
+        auto block = [&](const Block& b, const std::string& gate) {
+            std::string p = b.prefix;
+            add(p + "BagAmmo", b.bag, Rule::Required, gate);
+            add(p + "MaxAmmo", b.max, Rule::Required, gate);
+            add(p + "ClipAmmo", b.clip, Rule::Required, gate);
+            add(p + "CurrAmmo", b.curr, Rule::Required, gate);
+            add(p + "Speed", b.speed, Rule::Required, gate);
+            add(p + "ReloadSpeed", b.reload, Rule::Required, gate);
+            add(p + "TotalKill", b.kill, Rule::Keep, gate);
+            add(p + "TotalShoot", b.shoot, Rule::Keep, gate);
+            add(p + "TotalHit", b.hit, Rule::Keep, gate);
+            add(p + "TotalMiss", b.miss, Rule::Keep, gate);
+        };
+        add("NextLevel", &P::nextLevel, Rule::Required);
+        add("Credit", &P::credit, Rule::Required);
+        add("ZPoint", &P::ZPoint, Rule::Keep);
+        add("GetCreditBonus", &P::GetBonusCreditInHub, Rule::Required);
+        add("GetDonatWeapons", &P::donatWeaponIsGet, Rule::Keep);
+        add("GetInfinityAmmo", &P::infinityAmmoIsGet, Rule::FalseWhenAbsent);
+        add("WeaponForIncreasePower", &P::weaponForIncreasePower, Rule::Keep);
+        add("TotalSuppliesUses", &P::totalSuppliesUses, Rule::Keep);
+        add("ResurrectBonusLimit", &P::resurrectBonusLimit, Rule::Keep);
+        add("HealthBonusLimit", &P::healthBonusLimit, Rule::Keep);
+        add("ManaBonusLimit", &P::manaBonusLimit, Rule::Keep);
+        add("ArmorBonusLimit", &P::armorBonusLimit, Rule::Keep);
+        add("AmmoBonusLimit", &P::ammoBonusLimit, Rule::Required);
+        add("ShotgunAmmoBonusLimit", &P::shotgunAmmoBonusLimit, Rule::Keep);
+        add("RifleAmmoBonusLimit", &P::rifleAmmoBonusLimit, Rule::Keep);
+        add("PlasmerAmmoBonusLimit", &P::plasmerAmmoBonusLimit, Rule::Keep);
+        add("QuasarAmmoBonusLimit", &P::quasarAmmoBonusLimit, Rule::Keep);
+        add("Health", &P::hp, Rule::Required);
+        add("MaxHealth", &P::maxHp, Rule::Required);
+        add("Energy", &P::mp, Rule::Required);
+        add("MaxEnergy", &P::maxMp, Rule::Required);
+        add("Armor", &P::armor, Rule::Required);
+        add("MaxArmor", &P::maxArmor, Rule::Required);
+        add("Stamina", &P::stamina, Rule::Required);
+        add("ActiveWeapon", &P::activeWeapon, Rule::Required);
+        add("ActivePSI", &P::activePSI, Rule::Required);
+        block({"Gun", &P::gunBagAmmo, &P::gunMaxAmmo, &P::gunClipAmmo, &P::gunCurrAmmo, &P::gunSpeed,
+               &P::gunReloadSpeed, &P::gunTotalKill, &P::gunTotalShoot, &P::gunTotalHit, &P::gunTotalMiss},
+              "");
+        add("Shotgun", &P::shotgun, Rule::Required);
+        add("RedShotgun", &P::redShotgun, Rule::Required);
+        block({"Shotgun", &P::shotgunBagAmmo, &P::shotgunMaxAmmo, &P::shotgunClipAmmo, &P::shotgunCurrAmmo,
+               &P::shotgunSpeed, &P::shotgunReloadSpeed, &P::shotgunTotalKill, &P::shotgunTotalShoot,
+               &P::shotgunTotalHit, &P::shotgunTotalMiss},
+              "");
+        add("Automat", &P::automat, Rule::Required);
+        block({"Automat", &P::automatBagAmmo, &P::automatMaxAmmo, &P::automatClipAmmo, &P::automatCurrAmmo,
+               &P::automatSpeed, &P::automatReloadSpeed, &P::automatTotalKill, &P::automatTotalShoot,
+               &P::automatTotalHit, &P::automatTotalMiss},
+              "");
+        add("Plasmer", &P::plasmer, Rule::Required);
+        block({"Plasmer", &P::plasmerBagAmmo, &P::plasmerMaxAmmo, &P::plasmerClipAmmo, &P::plasmerCurrAmmo,
+               &P::plasmerSpeed, &P::plasmerReloadSpeed, &P::plasmerTotalKill, &P::plasmerTotalShoot,
+               &P::plasmerTotalHit, &P::plasmerTotalMiss},
+              "");
+        // Files from before the quasar existed keep the current quasar and its whole block.
+        add("Quasar", &P::quasar, Rule::Keep);
+        block({"Quasar", &P::quasarBagAmmo, &P::quasarMaxAmmo, &P::quasarClipAmmo, &P::quasarCurrAmmo,
+               &P::quasarSpeed, &P::quasarReloadSpeed, &P::quasarTotalKill, &P::quasarTotalShoot,
+               &P::quasarTotalHit, &P::quasarTotalMiss},
+              "Quasar");
+        add("EnergyShot", &P::energyShot, Rule::Required);
+        add("EnergyShotDmg", &P::energyShotDmg, Rule::Required);
+        add("BreakMind", &P::breakMind, Rule::Required);
+        add("BreakMindTimer", &P::breakMindTimer, Rule::Required);
+        add("HellFire", &P::hellFire, Rule::Keep);
+        add("HellFireDmg", &P::hellFireDmg, Rule::Required, "HellFire");
+        return v;
+    }();
+    return table;
+}
+
+void WriteProvider(const P& p, RecordWriter& w) {
+    w.Text("GameVersion", ASH_GAME_VERSION);
+    for (const ProviderAttr& a : ProviderAttrs()) {
+        const char* n = a.name.c_str();
+        std::visit(
+            [&](auto m) {
+                using V = std::remove_cvref_t<decltype(p.*m)>;
+                if constexpr (std::is_same_v<V, int32_t>) w.Int(n, p.*m);
+                else if constexpr (std::is_same_v<V, float>) w.Float(n, p.*m);
+                else if constexpr (std::is_same_v<V, bool>) w.Bool(n, p.*m);
+                else w.Text(n, p.*m);
+            },
+            a.member);
+    }
+}
+
+// One value read from the file, waiting to be applied.
+struct StagedField {
+    const ProviderAttr* attr = nullptr;
+    int32_t i = 0;
+    float f = 0;
+    bool b = false;
+    std::string s;
+
+    template <class V>
+    V& As() {
+        if constexpr (std::is_same_v<V, int32_t>) return i;
+        else if constexpr (std::is_same_v<V, float>) return f;
+        else if constexpr (std::is_same_v<V, bool>) return b;
+        else return s;
+    }
+};
+
+bool ReadProvider(RecordReader& r, std::vector<StagedField>& out) {
+    for (const ProviderAttr& a : ProviderAttrs()) {
+        if (!a.gate.empty() && !r.Has(a.gate.c_str())) continue;
+        const char* n = a.name.c_str();
+        bool required = a.rule == Rule::Required;
+        StagedField staged;
+        staged.attr = &a;
+        bool present = std::visit(
+            [&](auto m) -> bool {
+                using V = std::remove_cvref_t<decltype(std::declval<P&>().*m)>;
+                V& v = staged.As<V>();
+                if constexpr (std::is_same_v<V, int32_t>) return required ? r.Int(n, v) : r.OptionalInt(n, v);
+                else if constexpr (std::is_same_v<V, float>) return required ? r.Float(n, v) : r.OptionalFloat(n, v);
+                else if constexpr (std::is_same_v<V, bool>) return required ? r.Bool(n, v) : r.OptionalBool(n, v);
+                else return required ? r.Text(n, v) : r.OptionalText(n, v);
+            },
+            a.member);
+        if (!r.ok()) return false;
+        if (present || a.rule == Rule::FalseWhenAbsent) out.push_back(std::move(staged));  // b stays false
+    }
+    return true;
+}
+
+void ApplyProvider(P& p, std::vector<StagedField>& fields) {
+    for (StagedField& f : fields)
+        std::visit(
+            [&](auto m) {
+                using V = std::remove_cvref_t<decltype(p.*m)>;
+                p.*m = std::move(f.As<V>());
+            },
+            f.attr->member);
+}
+
+// ---- the "Level" element ---------------------------------------------------------------------
+
+SavedLevel* FindLevel() { return FindObjectOfType<SavedLevel>(true); }
+
+void WriteLevel(const P& p, RecordWriter& w) {
+    SavedLevel* level = FindLevel();
+    w.Int("GameType", static_cast<int32_t>(p.gameType));
+    w.Text("GameMode", p.gameMode);
+    w.Int("Difficult", static_cast<int32_t>(p.gameDifficult));
+    w.Text("LevelName", Engine::Get().activeScene().name());
+    w.Text("LevelTitle", level ? level->GetLevelName() : std::string("none"));
+    if (p.gameType == P::GameType::Hub) return;
+    LevelCounters c;
+    if (level) c = level->SaveLevelCounters();
+    else Log::Warn("[Provider] saving inside a level without a level engine: the level counters are zero");
+    w.Int("Credit", c.currCredit);
+    w.Int("ZCoins", c.currZ);
+    w.Bool("SuperCredit", c.superCredit);
+    w.Int("SecretRoom", c.currSecret);
+    w.Float("GetDamage", c.getDamage);
+    w.Float("AimShot", c.aimShot);
+    w.Float("MissShot", c.missShot);
+    w.Float("LevelTime", c.levelTime);
+    if (c.navigatorPoint) w.Text("NavigatorPoint", *c.navigatorPoint);
+    w.Bool("BlueCard", c.blueCard);
+    w.Bool("GreenCard", c.greenCard);
+    w.Bool("RedCard", c.redCard);
+}
+
+struct LevelHeader {
+    P::GameType gameType = P::GameType::Hub;
+    std::optional<std::string> gameMode;
+    P::GameDifficult difficult = P::GameDifficult::easy;
+    std::string levelName;
+};
+
+bool ReadLevelHeader(RecordReader& r, LevelHeader& out) {
+    int32_t type = 0, difficult = 0;
+    std::string mode;
+    if (!r.Int("GameType", type)) return false;
+    if (type != 0 && type != 1) return r.Fail("GameType " + std::to_string(type) + " is neither 0 nor 1");
+    if (r.OptionalText("GameMode", mode)) out.gameMode = mode;
+    if (!r.Int("Difficult", difficult)) return false;
+    if (difficult < 0 || difficult > 2) return r.Fail("Difficult " + std::to_string(difficult) + " is not 0, 1 or 2");
+    if (!r.Text("LevelName", out.levelName)) return false;
+    // The name becomes a scene file name: nothing that reaches outside the scenes folder.
+    if (!files::IsSafeFileName(out.levelName)) return r.Fail("LevelName \"" + out.levelName + "\" is not a scene name");
+    out.gameType = static_cast<P::GameType>(type);
+    out.difficult = static_cast<P::GameDifficult>(difficult);
+    return r.ok();
+}
+
+bool ReadLevelCounters(RecordReader& r, LoadedLevelCounters& c) {
+    int32_t z;
+    bool super;
+    std::string point;
+    r.Int("Credit", c.currCredit);
+    if (r.OptionalInt("ZCoins", z)) c.currZ = z;
+    if (r.OptionalBool("SuperCredit", super)) c.superCredit = super;
+    r.Int("SecretRoom", c.currSecret);
+    r.Float("GetDamage", c.getDamage);
+    r.WholeNumber("AimShot", c.aimShot);
+    r.WholeNumber("MissShot", c.missShot);
+    r.Float("LevelTime", c.levelTime);
+    if (r.OptionalText("NavigatorPoint", point)) c.navigatorPoint = point;
+    r.Bool("BlueCard", c.blueCard);
+    r.Bool("GreenCard", c.greenCard);
+    r.Bool("RedCard", c.redCard);
+    return r.ok();
+}
+
+// ---- "MiniMap" -------------------------------------------------------------------------------
+
+SavedFogLayer* FindFog() { return FindObjectOfType<SavedFogLayer>(true); }
+
+void WriteMiniMap(const SavedFogLayer& fog, RecordWriter& w) {
+    std::vector<Color> colors = fog.SavedFogColors();
+    w.Int("Count", static_cast<int32_t>(colors.size()));
+    std::string name = "Block";
+    for (size_t i = 0; i < colors.size(); ++i) {
+        name.resize(5);
+        name += std::to_string(i);
+        w.Float(name.c_str(), colors[i].a);
+    }
+}
+
+bool ReadMiniMap(RecordReader& r, const pugi::xml_node& node, std::vector<Color>& out) {
+    int32_t count;
+    if (!r.Int("Count", count)) return false;
+    size_t attributes = static_cast<size_t>(std::distance(node.attributes_begin(), node.attributes_end()));
+    if (count < 0 || static_cast<size_t>(count) >= attributes)
+        return r.Fail("Count " + std::to_string(count) + " does not match the element's " +
+                      std::to_string(attributes - 1) + " cells");
+    out.assign(static_cast<size_t>(count), Color(0, 0, 0, 1));
+    std::string name = "Block";
+    for (int32_t i = 0; i < count; ++i) {
+        name.resize(5);
+        name += std::to_string(i);
+        if (!r.Float(name.c_str(), out[static_cast<size_t>(i)].a)) return false;
+    }
+    return true;
+}
+
+// ---- per-object records ----------------------------------------------------------------------
+
+void WriteRecord(const std::vector<const RecordHandler*>& handlers, const GameObject& go, RecordWriter& w) {
+    for (const RecordHandler* h : handlers)
+        if (h->applies(go)) h->write(w, go);
+}
+
+struct StagedRecord {
+    const RecordHandler* handler;
+    GameObject* target;
+    std::any value;
+};
+
+struct Plan {
+    std::vector<StagedField> provider;
+    bool hasLevel = false;
+    LevelHeader level;
+    bool hasCounters = false;
+    LoadedLevelCounters counters;
+    std::vector<StagedRecord> records;  // "Player" and the groups, in document order
+    bool hasMiniMap = false;
+    std::vector<Color> miniMap;
+};
+
+bool ParseDocument(std::string_view text, pugi::xml_document& doc, std::string& error) {
+    pugi::xml_parse_result res = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!res) {
+        error = "not a whole XML document: " + std::string(res.description()) + " at byte " +
+                std::to_string(res.offset);
+        return false;
+    }
+    if (!doc.document_element()) {
+        error = "no root element";
+        return false;
+    }
+    return true;
+}
+
+// Reads a document into a plan without touching anything. Phase 1 stops after "Level" but still
+// checks the level-only parts it can check without the scene; phase 2 stages the object records
+// against the running scene as well.
+bool BuildPlan(const pugi::xml_node& root, LoadPhase phase, Plan& plan, std::string& error) {
+    bool levelSave = false;
+    std::map<std::string, size_t, std::less<>> counts;  // records seen per group element
+    for (pugi::xml_node e = root.first_child(); e; e = e.next_sibling()) {
+        if (e.type() != pugi::node_element) continue;
+        std::string_view name = e.name();
+        if (name == "Provider") {
+            RecordReader r(e, "Provider", &error);
+            if (!ReadProvider(r, plan.provider)) return false;
+        } else if (name == "Level") {
+            RecordReader r(e, "Level", &error);
+            if (!ReadLevelHeader(r, plan.level)) return false;
+            plan.hasLevel = true;
+            levelSave = plan.level.gameType != P::GameType::Hub;
+            if (levelSave) {
+                if (!ReadLevelCounters(r, plan.counters)) return false;
+                plan.hasCounters = true;
+            }
+            if (!levelSave) return true;  // a hub save ends at "Level"
+        } else if (!levelSave) {
+            continue;  // level parts before "Level" are not part of the document's meaning
+        } else if (name == "MiniMap") {
+            RecordReader r(e, "MiniMap", &error);
+            if (!ReadMiniMap(r, e, plan.miniMap)) return false;
+            plan.hasMiniMap = true;
+        } else if (phase == LoadPhase::LevelObjects) {
+            GameObject* target = nullptr;
+            const std::vector<const RecordHandler*>* handlers = nullptr;
+            std::string where;
+            if (name == kPlayerElement) {
+                handlers = &RecordHandlers::For(kPlayerElement);
+                where = "Player";
+            } else {
+                for (const GroupRecord& g : kGroupRecords) {
+                    if (name != g.element) continue;
+                    size_t k = counts[g.element]++;
+                    where = std::string(g.element) + " " + std::to_string(k);
+                    GameObject* group = FindObjectNamed(g.group);
+                    if (!group || k >= group->childCount()) {
+                        error = where + ": the scene's \"" + g.group + "\" has " +
+                                std::to_string(group ? group->childCount() : 0) + " objects";
+                        return false;
+                    }
+                    target = group->GetChild(k);
+                    handlers = &RecordHandlers::For(g.element);
+                }
+            }
+            if (!handlers) continue;
+            RecordReader r(e, where, &error);
+            for (const RecordHandler* h : *handlers) {
+                GameObject* go = target ? target : h->locate();
+                if (!go || !h->applies(*go)) continue;
+                StagedRecord s{h, go, {}};
+                if (!h->parse(r, *go, s.value)) return false;
+                plan.records.push_back(std::move(s));
+            }
+        }
+    }
+    return true;
+}
+
+GameObject* FindIn(GameObject* go, std::string_view name) {
+    if (go->name == name) return go;
+    for (auto& c : go->children())
+        if (GameObject* f = FindIn(c.get(), name)) return f;
+    return nullptr;
+}
+
+}  // namespace
+
+GameObject* FindObjectNamed(std::string_view name) {
+    Engine& e = Engine::Get();
+    for (Scene* s : {&e.activeScene(), &e.persistentScene()})
+        for (auto& r : s->roots())
+            if (GameObject* f = FindIn(r.get(), name)) return f;
+    return nullptr;
+}
+
+size_t CountLines(std::string_view text) {
+    if (text.empty()) return 0;
+    size_t n = 0;
+    for (char c : text)
+        if (c == '\n') ++n;
+    return text.back() == '\n' ? n : n + 1;
+}
+
+std::string BuildSaveText(Provider& p) {
+    pugi::xml_document doc;
+    pugi::xml_node game = doc.append_child("GAME");
+    RecordWriter provider(game.append_child("Provider"));
+    WriteProvider(p, provider);
+    RecordWriter level(game.append_child("Level"));
+    WriteLevel(p, level);
+    if (p.gameType != P::GameType::Hub) {
+        RecordWriter player(game.append_child(kPlayerElement));
+        for (const RecordHandler* h : RecordHandlers::For(kPlayerElement))
+            if (GameObject* go = h->locate(); go && h->applies(*go)) h->write(player, *go);
+        for (const GroupRecord& g : kGroupRecords) {
+            GameObject* group = FindObjectNamed(g.group);
+            if (!group) continue;
+            const auto& handlers = RecordHandlers::For(g.element);
+            for (auto& child : group->children()) {
+                RecordWriter w(game.append_child(g.element));
+                w.Text("ObjName", child->name);
+                WriteRecord(handlers, *child, w);
+            }
+        }
+        if (SavedFogLayer* fog = FindFog()) {
+            RecordWriter w(game.append_child("MiniMap"));
+            WriteMiniMap(*fog, w);
+        }
+    }
+    return ToText(doc);
+}
+
+bool ValidateSaveText(std::string_view text, std::string& error) {
+    pugi::xml_document doc;
+    if (!ParseDocument(text, doc, error)) return false;
+    Plan plan;
+    return BuildPlan(doc.document_element(), LoadPhase::SceneAndState, plan, error);
+}
+
+LoadOutcome ApplySaveText(Provider& p, std::string_view text, LoadPhase phase) {
+    LoadOutcome out;
+    pugi::xml_document doc;
+    Plan plan;
+    if (!ParseDocument(text, doc, out.error) || !BuildPlan(doc.document_element(), phase, plan, out.error))
+        return out;
+    out.applied = true;
+    ApplyProvider(p, plan.provider);
+    if (phase == LoadPhase::SceneAndState) {
+        if (!plan.hasLevel) return out;
+        p.gameType = plan.level.gameType;
+        if (plan.level.gameMode) p.gameMode = *plan.level.gameMode;
+        p.gameDifficult = plan.level.difficult;
+        if (p.gameType != P::GameType::Hub) p.loadProcess = true;
+        out.sceneToLoad = plan.level.levelName;
+        return out;
+    }
+    if (plan.hasCounters) {
+        if (SavedLevel* level = FindLevel()) level->RestoreLevelCounters(plan.counters);
+        else Log::Warn("[Provider] the loaded level has no level engine: its counters are not restored");
+    }
+    for (StagedRecord& s : plan.records) s.handler->apply(*s.target, s.value);
+    if (plan.hasMiniMap) p.loadColors = std::move(plan.miniMap);
+    return out;
+}
+
+}  // namespace ash::save

@@ -1,0 +1,41 @@
+// Automation commands for the game state:
+//   new-provider                          a game-state record as the main menu creates it
+//   expect-slot SLOT FIELD OP VALUE       checks a field of the slot's summary (GetLoadSlotsData)
+#include "platform/content/Content.h"
+#include "platform/headless/ScriptRunner.h"
+#include "platform/core/Registry.h"
+#include "state/Provider.h"
+
+namespace ash {
+
+ASH_SCRIPT_COMMAND_NAMED("new-provider", new_provider, ctx) {
+    if (!ctx.args.empty()) return ctx.Fail("usage: new-provider");
+    GameObject* go = Content::HasTemplate("Provider") ? Content::Instantiate("Provider") : nullptr;
+    if (!go) {
+        go = GameObject::Create("Provider");
+        go->AddComponent<Provider>();
+    }
+    ctx.Step(1);  // its start-up runs in the next frame
+    return true;
+}
+
+ASH_SCRIPT_COMMAND_NAMED("expect-slot", expect_slot, ctx) {
+    if (ctx.args.size() != 4) return ctx.Fail("usage: expect-slot SLOT FIELD OP VALUE");
+    int slot;
+    if (!NumberFormat::ParseInt(ctx.args[0], slot) || slot < 0 || slot >= Provider::kSlotCount)
+        return ctx.Fail("no slot '" + ctx.args[0] + "'");
+    Provider* p = Provider::Instance();
+    if (!p) return ctx.Fail("no Provider");
+    nlohmann::json summary = p->GetLoadSlotsData()[static_cast<size_t>(slot)];
+    if (!summary.contains(ctx.args[1])) return ctx.Fail("a slot summary has no field '" + ctx.args[1] + "'");
+    const nlohmann::json& v = summary[ctx.args[1]];
+    std::string value = v.is_string() ? v.get<std::string>()
+                        : v.is_number_float() ? NumberFormat::Invariant(v.get<float>())
+                                              : v.dump();
+    std::string err;
+    bool ok = ScriptRunner::Compare(value, ctx.args[2], ctx.args[3], err);
+    if (!err.empty()) return ctx.Fail(err);
+    return ctx.Expect(ok, "'" + value + "'");
+}
+
+}  // namespace ash
