@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config ninja-build clang-format
+  build-essential cmake pkg-config ninja-build clang-format python3
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev
   libbullet-dev librecast-dev
   libpugixml-dev nlohmann-json3-dev
