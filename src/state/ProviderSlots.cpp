@@ -20,6 +20,7 @@ namespace {
 bool ValidSlot(int32_t slot) { return slot >= 0 && slot < Provider::kSlotCount; }
 
 bool ReadCopy(const std::string& path, std::string& text, std::string& error) {
+    error.clear();
     auto data = files::ReadAll(path);
     if (!data) {
         error = "cannot be read";
@@ -78,7 +79,6 @@ void Provider::LoadGame(int32_t slot, bool fromReserve) {
         return;
     }
     const save::LoadPhase phase = loadProcess ? save::LoadPhase::LevelObjects : save::LoadPhase::SceneAndState;
-    if (phase == save::LoadPhase::SceneAndState) loadSlot = slot;
     // The asked-for copy first, then the other one; a copy that does not read whole changes nothing.
     std::string failures;
     save::LoadOutcome outcome;
@@ -94,6 +94,7 @@ void Provider::LoadGame(int32_t slot, bool fromReserve) {
     if (!outcome.applied) Log::Error("[Provider] slot {} was not loaded: {}", slot, failures);
 
     if (phase == save::LoadPhase::SceneAndState) {
+        if (outcome.applied) loadSlot = slot;
         if (!outcome.sceneToLoad.empty()) StartSceneLoad(outcome.sceneToLoad);
         return;
     }

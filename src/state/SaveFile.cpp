@@ -485,7 +485,8 @@ LoadOutcome ApplySaveText(Provider& p, std::string_view text, LoadPhase phase) {
         else Log::Warn("[Provider] the loaded level has no level engine: its counters are not restored");
     }
     for (StagedRecord& s : plan.records) s.handler->apply(*s.target, s.value);
-    if (plan.hasMiniMap) p.loadColors = std::move(plan.miniMap);
+    // Colours from an earlier load belong to another level's fog.
+    p.loadColors = plan.hasMiniMap ? std::move(plan.miniMap) : std::vector<Color>();
     return out;
 }
 
