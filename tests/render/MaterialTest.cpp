@@ -12,13 +12,15 @@ namespace ash {
 namespace {
 
 class MaterialTest : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         test::EngineTest::SetUp();
         assetsDir = test::MakeTempDir("ashvale-materials");
         files::CreateDirectories(assetsDir + "/materials");
         files::CreateDirectories(assetsDir + "/templates");
-        Write("Brick", R"({"color": "#FF8000", "texture": "brick.png", "emissive": [0.1, 0.2, 0.3], "transparent": true, "dissolve": 0.25})");
+        Write(
+            "Brick",
+            R"({"color": "#FF8000", "texture": "brick.png", "emissive": [0.1, 0.2, 0.3], "transparent": true, "dissolve": 0.25})");
         Write("Plain", R"({"color": "#00FF00"})");
         Write("Broken", R"({"color": "#00FF00", "shine": 3})");
         RestartEngine();
@@ -50,7 +52,8 @@ TEST_F(MaterialTest, BadMaterialsFallBackToDefaultWithALogLine) {
     struct Case {
         const char* name;
         const char* logged;
-    } cases[] = {{"Missing", "cannot read"}, {"Broken", "unknown key 'shine'"}, {"../Plain", "not a material name"}};
+    } cases[] = {
+        {"Missing", "cannot read"}, {"Broken", "unknown key 'shine'"}, {"../Plain", "not a material name"}};
     for (auto& c : cases) {
         EXPECT_EQ(Materials::Get(c.name), Materials::Default()) << c.name;
         EXPECT_TRUE(Log::Contains(c.logged)) << c.name;

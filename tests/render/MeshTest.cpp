@@ -14,7 +14,7 @@ TEST(PrimitivesTest, ShapesAreOutwardFacingWithDocumentedSizes) {
         const char* name;
         Vec3 size;
         bool closed;
-    } cases[] = {{"cube", {1, 1, 1}, true},     {"sphere", {1, 1, 1}, true}, {"capsule", {1, 2, 1}, true},
+    } cases[] = {{"cube", {1, 1, 1}, true},     {"sphere", {1, 1, 1}, true},   {"capsule", {1, 2, 1}, true},
                  {"cylinder", {1, 2, 1}, true}, {"plane", {10, 0, 10}, false}, {"quad", {1, 1, 0}, false}};
     for (auto& c : cases) {
         auto m = Primitives::Get(c.name);
@@ -27,9 +27,11 @@ TEST(PrimitivesTest, ShapesAreOutwardFacingWithDocumentedSizes) {
         ASSERT_EQ(m->normals.size(), m->positions.size());
         double volume = 0;
         for (size_t i = 0; i < m->indices.size(); i += 3) {
-            Vec3 a = m->positions[m->indices[i]], b = m->positions[m->indices[i + 1]], cc = m->positions[m->indices[i + 2]];
+            Vec3 a = m->positions[m->indices[i]], b = m->positions[m->indices[i + 1]],
+                 cc = m->positions[m->indices[i + 2]];
             Vec3 n = glm::cross(b - a, cc - a);
-            Vec3 vn = m->normals[m->indices[i]] + m->normals[m->indices[i + 1]] + m->normals[m->indices[i + 2]];
+            Vec3 vn =
+                m->normals[m->indices[i]] + m->normals[m->indices[i + 1]] + m->normals[m->indices[i + 2]];
             if (glm::length(n) > 1e-7f) {
                 EXPECT_GT(glm::dot(n, vn), 0) << c.name << " triangle " << i / 3;
             }

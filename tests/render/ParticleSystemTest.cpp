@@ -6,7 +6,7 @@ namespace ash {
 namespace {
 
 class ParticleSystemTest : public test::EngineTest {
-protected:
+  protected:
     ParticleSystem* Make(bool looping, float rate, float lifetime, float duration, int burst = 0) {
         auto* go = GameObject::Create("Sparks");
         go->SetActive(false);

@@ -12,7 +12,7 @@ enum class LightType { Directional, Point, Spot };
 ASH_ENUM_NAMES(LightType, {0, "Directional"}, {1, "Point"}, {2, "Spot"});
 
 class Light : public Component {
-public:
+  public:
     LightType type = LightType::Point;
     Color color = Color::White();
     float intensity = 1;
@@ -26,7 +26,7 @@ public:
     // How strongly the light reaches `worldPoint` (0..1 before intensity), the same falloff the GPU uses.
     float Attenuation(const Vec3& worldPoint) const;
 
-private:
+  private:
     friend class RenderList<Light>;
     size_t renderListIndex_ = RenderList<Light>::kNone;
 };

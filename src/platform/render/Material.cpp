@@ -19,13 +19,18 @@ float Material::GetFloat(std::string_view property, float fallback) const {
 
 void Material::SetFloat(std::string_view property, float value) {
     auto it = floats_.find(property);
-    if (it == floats_.end()) floats_.emplace(std::string(property), value);
-    else if (it->second == value) return;
-    else it->second = value;
+    if (it == floats_.end())
+        floats_.emplace(std::string(property), value);
+    else if (it->second == value)
+        return;
+    else
+        it->second = value;
     Touch();
 }
 
-bool Material::HasFloat(std::string_view property) const { return floats_.find(property) != floats_.end(); }
+bool Material::HasFloat(std::string_view property) const {
+    return floats_.find(property) != floats_.end();
+}
 
 std::shared_ptr<Material> Material::Clone() const {
     auto m = std::make_shared<Material>(*this);
@@ -46,10 +51,14 @@ bool Material::Parse(std::string_view text, const std::string& name, Material& o
     for (auto& [key, value] : j.items()) {
         std::string err;
         bool ok = true;
-        if (key == "color") ok = FieldTraits<Color>::FromJson(value, m.color, err);
-        else if (key == "texture") ok = FieldTraits<std::string>::FromJson(value, m.texture, err);
-        else if (key == "emissive") ok = FieldTraits<Vec3>::FromJson(value, m.emissive, err);
-        else if (key == "transparent") ok = FieldTraits<bool>::FromJson(value, m.transparent, err);
+        if (key == "color")
+            ok = FieldTraits<Color>::FromJson(value, m.color, err);
+        else if (key == "texture")
+            ok = FieldTraits<std::string>::FromJson(value, m.texture, err);
+        else if (key == "emissive")
+            ok = FieldTraits<Vec3>::FromJson(value, m.emissive, err);
+        else if (key == "transparent")
+            ok = FieldTraits<bool>::FromJson(value, m.transparent, err);
         else if (key == "dissolve") {
             float d = 0;
             ok = FieldTraits<float>::FromJson(value, d, err);
@@ -120,16 +129,20 @@ std::shared_ptr<const Material> Materials::Get(std::string_view name) {
         auto text = files::ReadAll(path);
         std::string err;
         auto m = std::make_shared<Material>();
-        if (!text) Log::Error("material '{}': cannot read {}", key, path);
-        else if (!Material::Parse(*text, key, *m, err)) Log::Error("{}: {}", path, err);
-        else result = m;
+        if (!text)
+            Log::Error("material '{}': cannot read {}", key, path);
+        else if (!Material::Parse(*text, key, *m, err))
+            Log::Error("{}: {}", path, err);
+        else
+            result = m;
     }
     c.byName.emplace(key, result);
     return result;
 }
 
 bool Materials::Exists(std::string_view name) {
-    return files::IsSafeFileName(name) && files::Exists(files::Join(AssetsDir(), "materials/" + std::string(name) + ".json"));
+    return files::IsSafeFileName(name) &&
+           files::Exists(files::Join(AssetsDir(), "materials/" + std::string(name) + ".json"));
 }
 
 void Materials::ClearCache() {
@@ -140,7 +153,8 @@ void Materials::ClearCache() {
 
 std::string Materials::TexturePath(const Material& m) {
     const std::string& t = m.texture;
-    if (t.empty() || t.front() == '/' || t.find("..") != std::string::npos || t.find('\\') != std::string::npos)
+    if (t.empty() || t.front() == '/' || t.find("..") != std::string::npos ||
+        t.find('\\') != std::string::npos)
         return "";
     std::string rel = t.find('/') == std::string::npos ? "textures/" + t : t;
     return files::Join(AssetsDir(), rel);

@@ -13,7 +13,7 @@
 namespace ash {
 
 class Material {
-public:
+  public:
     static constexpr const char* kDissolveAmount = "_DissolveAmount";
 
     std::string name;
@@ -38,14 +38,14 @@ public:
     // Reads one material from its JSON text; false with `error` on a malformed file.
     static bool Parse(std::string_view json, const std::string& name, Material& out, std::string& error);
 
-private:
+  private:
     std::map<std::string, float, std::less<>> floats_;
     uint64_t revision_ = 0;
 };
 
 // The shared materials of the running assets folder.
 class Materials {
-public:
+  public:
     // The shared material, loaded on first use. A missing or malformed file logs once and yields the
     // default material, so a typo shows as a grey object rather than a hole.
     static std::shared_ptr<const Material> Get(std::string_view name);

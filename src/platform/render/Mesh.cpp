@@ -154,13 +154,20 @@ bool Primitives::IsPrimitive(std::string_view name) {
 std::unique_ptr<MeshData> Primitives::Build(std::string_view name) {
     auto m = std::make_unique<MeshData>();
     m->name = std::string(name);
-    if (name == "cube") BuildCube(*m);
-    else if (name == "plane") BuildPlane(*m, 10, 10);
-    else if (name == "quad") BuildQuad(*m);
-    else if (name == "sphere") BuildRound(*m, 0.5f, 0, 24, 16);
-    else if (name == "capsule") BuildRound(*m, 0.5f, 0.5f, 24, 16);
-    else if (name == "cylinder") BuildCylinder(*m, 0.5f, 1, 24);
-    else return nullptr;
+    if (name == "cube")
+        BuildCube(*m);
+    else if (name == "plane")
+        BuildPlane(*m, 10, 10);
+    else if (name == "quad")
+        BuildQuad(*m);
+    else if (name == "sphere")
+        BuildRound(*m, 0.5f, 0, 24, 16);
+    else if (name == "capsule")
+        BuildRound(*m, 0.5f, 0.5f, 24, 16);
+    else if (name == "cylinder")
+        BuildCylinder(*m, 0.5f, 1, 24);
+    else
+        return nullptr;
     m->subMeshes.push_back({0, static_cast<uint32_t>(m->indices.size())});
     m->ComputeBounds();
     return m;
@@ -206,7 +213,8 @@ bool Meshes::HasFileLoader() {
 
 std::string Meshes::FilePath(std::string_view name) {
     std::string n(name);
-    if (n.empty() || n.front() == '/' || n.find("..") != std::string::npos || n.find('\\') != std::string::npos)
+    if (n.empty() || n.front() == '/' || n.find("..") != std::string::npos ||
+        n.find('\\') != std::string::npos)
         return "";
     return files::Join(AssetsDir(), "meshes/" + n);
 }
@@ -223,9 +231,12 @@ std::shared_ptr<const MeshData> Meshes::Get(std::string_view name) {
     if (auto it = c.byName.find(name); it != c.byName.end()) return it->second;
     std::shared_ptr<const MeshData> m;
     std::string path = FilePath(name), err;
-    if (path.empty()) Log::Error("mesh '{}': not a mesh name", name);
-    else if (!c.loader) Log::Warn("mesh '{}': no mesh loader in this back end", name);
-    else if (!(m = c.loader(path, err))) Log::Error("mesh {}: {}", path, err);
+    if (path.empty())
+        Log::Error("mesh '{}': not a mesh name", name);
+    else if (!c.loader)
+        Log::Warn("mesh '{}': no mesh loader in this back end", name);
+    else if (!(m = c.loader(path, err)))
+        Log::Error("mesh {}: {}", path, err);
     c.byName.emplace(std::string(name), m);
     return m;
 }

@@ -45,7 +45,7 @@ struct MeshData {
 //   "cylinder" radius 0.5, height 2, along Y
 //   "capsule"  radius 0.5, height 2, along Y
 class Primitives {
-public:
+  public:
     static bool IsPrimitive(std::string_view name);
     // Null for an unknown name.
     static std::shared_ptr<const MeshData> Get(std::string_view name);
@@ -55,8 +55,9 @@ public:
 // Meshes by the name a renderer gives: a primitive, or a file under assets/meshes/ read by the loader
 // the window back end installs (without one, file meshes are unknown and yield null).
 class Meshes {
-public:
-    using FileLoader = std::function<std::shared_ptr<const MeshData>(const std::string& path, std::string& error)>;
+  public:
+    using FileLoader =
+        std::function<std::shared_ptr<const MeshData>(const std::string& path, std::string& error)>;
     static void SetFileLoader(FileLoader loader);
     static bool HasFileLoader();
     // Null, logged once per name, when it cannot be had.

@@ -28,7 +28,8 @@ void MeshRenderer::Resolve() const {
     for (const std::string& n : materials) shared.push_back(Materials::Get(n));
     if (shared.empty()) shared.push_back(Materials::Default());
     for (size_t i = 0; i < inst.size() && i < instances_.size(); ++i)
-        if (i < resolvedNames_.size() && i < materials.size() && resolvedNames_[i] == materials[i]) inst[i] = instances_[i];
+        if (i < resolvedNames_.size() && i < materials.size() && resolvedNames_[i] == materials[i])
+            inst[i] = instances_[i];
     shared_ = std::move(shared);
     instances_ = std::move(inst);
     resolvedNames_ = materials;
@@ -85,7 +86,9 @@ void MeshRenderer::SetFloat(const std::string& property, float value) {
     for (auto& m : instances_) m->SetFloat(property, value);
 }
 
-float MeshRenderer::GetFloat(const std::string& property) const { return GetMaterial(0).GetFloat(property); }
+float MeshRenderer::GetFloat(const std::string& property) const {
+    return GetMaterial(0).GetFloat(property);
+}
 
 void MeshRenderer::SetColor(const Color& c) {
     InstanceMaterials();

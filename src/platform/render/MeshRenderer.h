@@ -13,7 +13,7 @@
 namespace ash {
 
 class MeshRenderer : public Component {
-public:
+  public:
     std::string mesh = "cube";           // a primitive name or a file under assets/meshes/
     std::vector<std::string> materials;  // names under assets/materials/
     bool castShadows = true;
@@ -50,7 +50,7 @@ public:
     // Axis-aligned box around the mesh in world space.
     Bounds worldBounds() const;
 
-private:
+  private:
     friend class RenderList<MeshRenderer>;
     void Resolve() const;
     size_t renderListIndex_ = RenderList<MeshRenderer>::kNone;

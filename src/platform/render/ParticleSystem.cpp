@@ -49,7 +49,9 @@ void ParticleSystem::Play() {
     Emit(burst);
 }
 
-void ParticleSystem::Stop() { emitting_ = false; }
+void ParticleSystem::Stop() {
+    emitting_ = false;
+}
 
 void ParticleSystem::Clear() {
     emitting_ = false;
@@ -85,7 +87,9 @@ void ParticleSystem::EmitOne() {
     particles_.push_back(p);
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::deltaTime());
+}
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;

@@ -21,23 +21,23 @@ struct Particle {
 };
 
 class ParticleSystem : public Component {
-public:
-    float duration = 5;         // one emission cycle, seconds
+  public:
+    float duration = 5;  // one emission cycle, seconds
     bool looping = true;
     bool playOnAwake = true;
-    float emissionRate = 10;    // particles per second while playing
-    int burst = 0;              // particles emitted at the start of each cycle
-    float lifetime = 1;         // seconds each particle lives
+    float emissionRate = 10;  // particles per second while playing
+    int burst = 0;            // particles emitted at the start of each cycle
+    float lifetime = 1;       // seconds each particle lives
     float startSpeed = 1;
     float startSize = 0.1f;
-    float endSize = -1;         // size at the end of life; < 0: same as startSize
+    float endSize = -1;  // size at the end of life; < 0: same as startSize
     Color startColor = Color::White();
     std::vector<Color> colorOverLifetime;  // evenly spaced gradient multiplied into startColor; empty: none
-    float spread = 25;          // cone angle in degrees around forward
-    float gravity = 0;          // multiple of 9.81 m/s² downwards
+    float spread = 25;                     // cone angle in degrees around forward
+    float gravity = 0;                     // multiple of 9.81 m/s² downwards
     int maxParticles = 500;
-    bool additive = false;      // glow (added to what is behind) instead of blended
-    int seed = 0;               // random sequence; the same seed emits the same particles
+    bool additive = false;  // glow (added to what is behind) instead of blended
+    int seed = 0;           // random sequence; the same seed emits the same particles
 
     void Awake() override;
     void OnEnable() override { RenderList<ParticleSystem>::Add(this); }
@@ -63,7 +63,7 @@ public:
     Color ColorAt(const Particle& p) const;
     float SizeAt(const Particle& p) const;
 
-private:
+  private:
     friend class RenderList<ParticleSystem>;
     float NextRandom();
     void EmitOne();

@@ -8,7 +8,7 @@ namespace ash {
 
 template <class T>
 class RenderList {
-public:
+  public:
     static const std::vector<T*>& All() { return items(); }
     static void Add(T* t) {
         if (t->renderListIndex_ != kNone) return;
@@ -26,7 +26,7 @@ public:
     }
     static constexpr size_t kNone = static_cast<size_t>(-1);
 
-private:
+  private:
     static std::vector<T*>& items() {
         static std::vector<T*> v;
         return v;

@@ -29,10 +29,16 @@ void RenderSettings::OnEnable() {
     Forget(this);
     Enabled().push_back(this);
 }
-void RenderSettings::OnDisable() { Forget(this); }
-RenderSettings::~RenderSettings() { Forget(this); }
+void RenderSettings::OnDisable() {
+    Forget(this);
+}
+RenderSettings::~RenderSettings() {
+    Forget(this);
+}
 
-RenderSettings* RenderSettings::Current() { return Enabled().empty() ? nullptr : Enabled().back(); }
+RenderSettings* RenderSettings::Current() {
+    return Enabled().empty() ? nullptr : Enabled().back();
+}
 
 float RenderSettings::FogFactor(float distance, float cameraFar) const {
     if (!fog) return 0;

@@ -9,7 +9,7 @@
 namespace ash {
 
 class RenderSettings : public Component {
-public:
+  public:
     Color ambientColor{0.35f, 0.37f, 0.42f, 1};
     bool fog = false;
     Color fogColor{0.5f, 0.55f, 0.6f, 1};

@@ -1,0 +1,73 @@
+#pragma once
+// Everything the windowed game needs from SDL and OpenGL, owned in one place: the window, the scene
+// and interface renderers, input and the window system the game talks to. The runner, the render
+// tests and the benchmark all drive this.
+#include "platform/device/WindowSystem.h"
+#include "platform/sdl/GlUtil.h"
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlWindow.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ash::sdl {
+
+class SdlBackend {
+  public:
+    static std::unique_ptr<SdlBackend> Create(const WindowOptions& options, std::string& error);
+    ~SdlBackend();
+
+    SdlWindow& window() { return *window_; }
+    SceneRenderer& scene() { return *scene_; }
+    TextureCache& textures() { return textures_; }
+    SdlInput& input() { return *input_; }
+
+    // Feeds pending SDL events to the engine's input; false once the window was asked to close.
+    bool PumpEvents();
+    // Draws every camera (render-target cameras first) and then the interface, into the window.
+    void RenderFrame();
+    // The window's pixels as top-to-bottom RGBA rows.
+    std::vector<uint8_t> ReadFrame();
+    bool Screenshot(const std::string& path, std::string& error);
+    void Present() { window_->Swap(); }
+
+    // Drawn by cameras with a target texture; shown by interface pictures of the same name.
+    RenderTarget& Target(const std::string& name);
+    const RenderTarget* FindTarget(const std::string& name) const;
+
+    // Window system requests from the game.
+    void SetResolution(int width, int height, FullScreenMode mode);
+    void Minimize();
+
+    const RenderStats& lastStats() const { return stats_; }
+
+  private:
+    SdlBackend() = default;
+    void SyncScreenSize();
+    std::unique_ptr<SdlWindow> window_;
+    TextureCache textures_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<SdlInput> input_;
+    std::map<std::string, std::unique_ptr<RenderTarget>> targets_;
+    RenderStats stats_;
+};
+
+// The game's window operations on a real window.
+class SdlWindowSystem : public WindowSystem {
+  public:
+    explicit SdlWindowSystem(SdlBackend& b) : backend_(b) {}
+    void SetResolution(int width, int height, FullScreenMode mode) override {
+        backend_.SetResolution(width, height, mode);
+    }
+    void SetForcedAnisotropicFiltering(bool forced) override { backend_.textures().SetAnisotropic(forced); }
+    void Minimize() override { backend_.Minimize(); }
+    void Quit() override;
+
+  private:
+    SdlBackend& backend_;
+};
+
+}  // namespace ash::sdl

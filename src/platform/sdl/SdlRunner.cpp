@@ -1,0 +1,61 @@
+// The windowed game: registered with the executable, which calls it when there is a display.
+#include "platform/core/App.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL2/SDL.h>
+
+#include <iostream>
+
+namespace ash::sdl {
+namespace {
+
+int RunWindowed(Engine& engine, const RunOptions& o) {
+    WindowOptions w;
+    w.title = o.editor ? "Ashvale level editor" : "Ashvale";
+    w.width = Screen::width() > 0 ? Screen::width() : 1280;
+    w.height = Screen::height() > 0 ? Screen::height() : 720;
+    // A screenshot run draws a fixed number of frames as fast as it can.
+    bool shot = !o.screenshot.empty();
+    w.vsync = !shot;
+    w.hidden = shot;
+    std::string error;
+    auto backend = SdlBackend::Create(w, error);
+    if (!backend) {
+        std::cerr << "cannot open a window: " << error << std::endl;
+        return 1;
+    }
+    Log::Info("window {}x{}, OpenGL {}", backend->window().width(), backend->window().height(),
+              backend->window().glVersion());
+    engine.AddSystem(std::make_unique<SdlWindowSystem>(*backend));
+
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    for (int frame = 0; !engine.quitRequested(); ++frame) {
+        if (!backend->PumpEvents()) break;
+        float dt = 1.f / 60.f;
+        uint64_t now = SDL_GetPerformanceCounter();
+        if (!shot) dt = static_cast<float>((now - last) / freq);
+        last = now;
+        engine.Step(dt);
+        backend->RenderFrame();
+        if (shot && frame + 1 >= std::max(o.frames, 1)) {
+            if (!backend->Screenshot(o.screenshot, error)) {
+                std::cerr << error << std::endl;
+                return 1;
+            }
+            std::cout << "wrote " << o.screenshot << " after " << frame + 1 << " frames" << std::endl;
+            return 0;
+        }
+        backend->Present();
+        if (o.frames > 0 && frame + 1 >= o.frames) break;
+    }
+    return 0;
+}
+
+[[maybe_unused]] const bool g_registered = (App::RegisterWindowedRunner(&RunWindowed), true);
+
+}  // namespace
+}  // namespace ash::sdl

@@ -1,0 +1,127 @@
+#include "SdlTestSupport.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+
+#include <cstdlib>
+
+namespace ash::sdl::test {
+namespace {
+
+class SceneRenderTest : public SdlTest {
+  protected:
+    MeshRenderer* Box(const char* name, Vec3 pos, Vec3 scale, const char* material) {
+        auto* go = GameObject::Create(name);
+        go->transform().SetPosition(pos);
+        go->transform().SetLocalScale(scale);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->materials = {material};
+        return r;
+    }
+    void SetUpScene() {
+        auto* settings = GameObject::Create("Settings")->AddComponent<RenderSettings>();
+        settings->ambientColor = Color(0.3f, 0.3f, 0.3f);
+        settings->fog = true;
+        settings->fogColor = Color(0.2f, 0.6f, 0.9f);
+        settings->fogStart = 20;
+        settings->fogEnd = 40;
+        auto* sun = GameObject::Create("Sun");
+        sun->transform().SetEulerAngles(Vec3(50, 30, 0));
+        sun->AddComponent<Light>()->type = LightType::Directional;
+        camera = GameObject::Create("Camera")->AddComponent<Camera>();
+        camera->farClipPlane = 100;
+    }
+    Camera* camera = nullptr;
+};
+
+TEST_F(SceneRenderTest, LitRedCubeFogAndLeftHandedView) {
+    SetUpScene();
+    Box("Red", {0, 0, 4}, {1, 1, 1}, "Red");
+    Box("Green", {3, 0, 8}, {1, 1, 1}, "Green");  // to the right of the view
+    Box("FarWall", {0, 0, 90}, {300, 300, 1}, "White");
+    Draw();
+
+    Rgb centre = At(width / 2, height / 2);
+    EXPECT_GT(centre.r, 120) << "the lit red cube fills the middle";
+    EXPECT_LT(centre.g, 60);
+    EXPECT_LT(centre.b, 60);
+
+    // Past the fog's end the white wall is the fog colour.
+    Rgb corner = At(10, 10);
+    EXPECT_NEAR(corner.r, 51, 6);
+    EXPECT_NEAR(corner.g, 153, 6);
+    EXPECT_NEAR(corner.b, 230, 6);
+
+    // +X is on the right: the green cube shows right of the middle, nothing green on the left.
+    auto greenIn = [&](int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = x0; x < x1; ++x) {
+                Rgb p = At(x, y);
+                n += p.g > 100 && p.r < 80 && p.b < 100;
+            }
+        return n;
+    };
+    EXPECT_GT(greenIn(width / 2, width), 50);
+    EXPECT_EQ(greenIn(0, width / 2), 0);
+
+    if (const char* out = std::getenv("ASH_RENDER_TEST_PNG")) {
+        std::string err;
+        backend->Screenshot(out, err);
+    }
+}
+
+TEST_F(SceneRenderTest, DissolveCutsTheObjectAwayAndShowsWhatIsBehind) {
+    SetUpScene();
+    auto* red = Box("Red", {0, 0, 4}, {2, 2, 2}, "Red");
+    Box("Back", {0, 0, 8}, {10, 10, 1}, "Blue");
+    Draw();
+    auto redPixels = [&] {
+        int n = 0;
+        for (int y = height / 4; y < 3 * height / 4; ++y)
+            for (int x = width / 4; x < 3 * width / 4; ++x) n += At(x, y).r > 100 && At(x, y).b < 80;
+        return n;
+    };
+    int before = redPixels();
+    EXPECT_GT(before, 5000);
+    red->SetDissolveAmount(0.5f);
+    Draw();
+    int half = redPixels();
+    EXPECT_LT(half, before * 0.8);
+    EXPECT_GT(half, before * 0.1);
+    red->SetDissolveAmount(1.f);
+    Draw();
+    EXPECT_EQ(redPixels(), 0);
+    EXPECT_GT(At(width / 2, height / 2).b, 100) << "the blue wall behind shows through";
+    EXPECT_FLOAT_EQ(Materials::Get("Red")->dissolveAmount(), 0) << "the shared material is untouched";
+}
+
+TEST_F(SceneRenderTest, PointLightBrightensOnlyWithinItsRange) {
+    SetUpScene();
+    // A dark floor seen from above, lit by one point light on its left half.
+    camera->transform().SetPosition({0, 10, 0});
+    camera->transform().SetEulerAngles({90, 0, 0});
+    auto* floor = GameObject::Create("Floor");
+    floor->AddComponent<MeshRenderer>()->mesh = "plane";
+    floor->GetComponent<MeshRenderer>()->materials = {"White"};
+    for (Light* l : FindObjectsOfType<Light>()) l->intensity = 0;
+    auto* lamp = GameObject::Create("Lamp");
+    lamp->transform().SetPosition({-3, 1, 0});
+    auto* l = lamp->AddComponent<Light>();
+    l->type = LightType::Point;
+    l->range = 4;
+    l->intensity = 2;
+    l->color = Color(1, 0.5f, 0);
+    Draw();
+    // Looking down with yaw 0, world -X is on the left: x = -3 is about 62 pixels left of the middle
+    // (the view is 2 x 7.7 units wide at the floor).
+    Rgb lit = At(width / 2 - 62, height / 2);
+    Rgb dark = At(width / 2 + 60, height / 2);
+    EXPECT_GT(lit.r, dark.r + 60);
+    EXPECT_GT(lit.r, lit.b + 40) << "the light's own colour";
+}
+
+}  // namespace
+}  // namespace ash::sdl::test
