@@ -4,6 +4,8 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 
 #include <cstdlib>
 
@@ -41,6 +43,17 @@ TEST_F(SceneRenderTest, LitRedCubeFogAndLeftHandedView) {
     Box("Red", {0, 0, 4}, {1, 1, 1}, "Red");
     Box("Green", {3, 0, 8}, {1, 1, 1}, "Green");  // to the right of the view
     Box("FarWall", {0, 0, 90}, {300, 300, 1}, "White");
+    // An interface label over the scene, bottom left.
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* label = GameObject::Create("Label", canvas);
+    auto* rt = label->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    rt->sizeDelta = {120, 40};
+    auto* text = label->AddComponent<Text>();
+    text->text = "<b>RUN</b>";
+    text->fontSize = 28;
+    text->color = Color(1, 1, 0.2f, 1);
     Draw();
 
     Rgb centre = At(width / 2, height / 2);
@@ -66,6 +79,12 @@ TEST_F(SceneRenderTest, LitRedCubeFogAndLeftHandedView) {
     };
     EXPECT_GT(greenIn(width / 2, width), 50);
     EXPECT_EQ(greenIn(0, width / 2), 0);
+
+    // The label's glyphs are yellow on the fog-blue sky.
+    int yellow = 0;
+    for (int y = height - 40; y < height; ++y)
+        for (int x = 0; x < 120; ++x) yellow += At(x, y).r > 200 && At(x, y).g > 200 && At(x, y).b < 120;
+    EXPECT_GT(yellow, 80);
 
     if (const char* out = std::getenv("ASH_RENDER_TEST_PNG")) {
         std::string err;

@@ -5,6 +5,7 @@
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/sdl/CameraViews.h"
+#include "platform/ui/Graphic.h"
 
 #include <SDL2/SDL.h>
 
@@ -21,13 +22,28 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
         error = b->scene_->error();
         return nullptr;
     }
+    b->text_ = std::make_unique<TextSystem>();
+    SdlBackend* self = b.get();
+    b->ui_ = std::make_unique<UiRenderer>(
+        b->textures_, *b->text_, b->window_->gles(), [self](const std::string& name) {
+            const RenderTarget* t = self->FindTarget(name);
+            return t ? Texture{t->texture(), t->width(), t->height(), true} : Texture{};
+        });
+    if (!b->ui_->ok()) {
+        error = b->ui_->error();
+        return nullptr;
+    }
+    Text::SetMeasurer([self](const Text& t) { return self->ui_->Measure(t); });
     b->input_ = std::make_unique<SdlInput>();
     b->SyncScreenSize();
     return b;
 }
 
 SdlBackend::~SdlBackend() {
+    Text::SetMeasurer(nullptr);
     // GL objects go before the context does.
+    ui_.reset();
+    text_.reset();
     targets_.clear();
     scene_.reset();
     textures_.Clear();
@@ -75,6 +91,7 @@ void SdlBackend::RenderFrame() {
         return !a.target.empty() && b.target.empty();
     });
     bool screenCleared = false;
+    const RenderView* screenView = nullptr;
     for (CameraView& v : views) {
         if (!v.target.empty()) {
             RenderTarget& t = Target(v.target);
@@ -83,6 +100,7 @@ void SdlBackend::RenderFrame() {
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             screenCleared = true;
+            screenView = &v.view;
         }
         scene_->Render(v.view);
         stats_.drawCalls += scene_->stats().drawCalls;
@@ -98,6 +116,8 @@ void SdlBackend::RenderFrame() {
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    ui_->Render(w, h, screenView);
+    stats_.drawCalls += ui_->drawCalls();
     scene_->CollectGarbage();
 }
 

@@ -7,6 +7,8 @@
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/TextSystem.h"
+#include "platform/sdl/UiRenderer.h"
 
 #include <map>
 #include <memory>
@@ -22,6 +24,8 @@ class SdlBackend {
 
     SdlWindow& window() { return *window_; }
     SceneRenderer& scene() { return *scene_; }
+    UiRenderer& ui() { return *ui_; }
+    TextSystem& text() { return *text_; }
     TextureCache& textures() { return textures_; }
     SdlInput& input() { return *input_; }
 
@@ -50,6 +54,8 @@ class SdlBackend {
     std::unique_ptr<SdlWindow> window_;
     TextureCache textures_;
     std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<TextSystem> text_;
+    std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<SdlInput> input_;
     std::map<std::string, std::unique_ptr<RenderTarget>> targets_;
     RenderStats stats_;
