@@ -111,6 +111,12 @@ ASH_REGISTER(Camera, Component) {
     t.Field("orthographic", &Camera::orthographic);
     t.Field("orthographicSize", &Camera::orthographicSize);
     t.Field("depth", &Camera::depth);
+    t.Field("rect", &Camera::rect);
+    t.Field("clearFlags", &Camera::clearFlags);
+    t.Field("backgroundColor", &Camera::backgroundColor);
+    t.Field("cullingMask", &Camera::cullingMask);
+    t.Field("targetTexture", &Camera::targetTexture);
+    t.Field("targetTextureSize", &Camera::targetTextureSize);
 }
 
 }  // namespace ash
