@@ -142,5 +142,40 @@ TEST_F(SceneRenderTest, PointLightBrightensOnlyWithinItsRange) {
     EXPECT_GT(lit.r, lit.b + 40) << "the light's own colour";
 }
 
+TEST_F(SceneRenderTest, MapCameraDrawsIntoATexturePicturesShowAndLayersCanBeHidden) {
+    SetUpScene();
+    Box("Red", {0, 0, 4}, {1, 1, 1}, "Red");
+    auto* hidden = Box("Marker", {0, 0, 3}, {0.5f, 0.5f, 0.5f}, "Green");
+    hidden->gameObject().layer = 9;
+    camera->cullingMask = ~(1 << 9);
+    // A top-down orthographic camera over the red cube draws the "Map" texture in solid black.
+    auto* top = GameObject::Create("MapCamera")->AddComponent<Camera>();
+    top->transform().SetPosition({0, 20, 4});
+    top->transform().SetEulerAngles({90, 0, 0});
+    top->orthographic = true;
+    top->orthographicSize = 2;
+    top->clearFlags = CameraClearFlags::SolidColor;
+    top->backgroundColor = Color(0, 0, 0, 1);
+    top->targetTexture = "Map";
+    top->targetTextureSize = {64, 64};
+    // The interface shows it in the top-left corner.
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* pic = GameObject::Create("Minimap", canvas);
+    auto* rt = pic->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 1};
+    rt->sizeDelta = {80, 80};
+    pic->AddComponent<Image>()->sprite.name = "Map";
+    Draw();
+    Rgb mapCentre = At(40, 40), mapCorner = At(3, 3);
+    EXPECT_GT(mapCentre.r, 100) << "the cube seen from above";
+    EXPECT_LT(mapCentre.g, 60);
+    EXPECT_LT(mapCorner.r + mapCorner.g + mapCorner.b, 30) << "the map camera's own background";
+    // The main view still shows the scene, without the hidden layer's marker in front of the cube.
+    Rgb centre = At(width / 2, height / 2);
+    EXPECT_GT(centre.r, 120);
+    EXPECT_LT(centre.g, 60);
+}
+
 }  // namespace
 }  // namespace ash::sdl::test

@@ -90,7 +90,12 @@ void SdlBackend::RenderFrame() {
     std::stable_sort(views.begin(), views.end(), [](const CameraView& a, const CameraView& b) {
         return !a.target.empty() && b.target.empty();
     });
-    bool screenCleared = false;
+    // Cameras that keep what is below them (depth-only clears) start from black.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const RenderView* screenView = nullptr;
     for (CameraView& v : views) {
         if (!v.target.empty()) {
@@ -99,7 +104,6 @@ void SdlBackend::RenderFrame() {
             glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer());
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            screenCleared = true;
             screenView = &v.view;
         }
         scene_->Render(v.view);
@@ -109,13 +113,6 @@ void SdlBackend::RenderFrame() {
         stats_.particles += scene_->stats().particles;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, w, h);
-    if (!screenCleared) {
-        // No camera draws the screen: black, as an empty scene looks.
-        glClearColor(0, 0, 0, 1);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
     ui_->Render(w, h, screenView);
     stats_.drawCalls += ui_->drawCalls();
     scene_->CollectGarbage();
