@@ -1,0 +1,125 @@
+#include "flow/LevelEngine.h"
+
+#include "localization/QARNLocalizator.h"
+#include "platform/content/SceneManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Registry.h"
+#include "platform/device/Analytics.h"
+#include "platform/render/RenderSettings.h"
+#include "state/Provider.h"
+
+namespace ash {
+
+Color LevelEngine::AmbientFor(float b) {
+    return {b + 0.17f, b + 0.2f, b + 0.25f, 1};
+}
+
+void LevelEngine::Start() {
+    if (isHub) return;
+    if (GameObject* s = scenarioEngine.get()) {
+        Component* engine = s->GetComponentByTypeName("ScenarioEngine");
+        std::string result, error;
+        if (!engine || !Registry::Invoke(*engine, "InitializeScenario", {}, result, error))
+            Log::Error("[LevelEngine] the scenario engine on {} did not start: {}", s->Path(),
+                       engine ? error : "no ScenarioEngine");
+    }
+    if (Provider* p = Provider::Instance()) {
+        p->gameType = Provider::GameType::InGame;
+        if (p->loadProcess) {
+            if (GameObject* overlay = GameObject::Find("/UI/LOADING"))
+                overlay->SetActive(true);
+            else
+                Log::Warn("[LevelEngine] the HUD has no \"LOADING\" overlay");
+            LoadGame(p->loadSlot);
+        }
+    }
+    RenderSettings* rs = RenderSettings::Current();
+    if (!rs) rs = gameObject().AddComponent<RenderSettings>();
+    rs->ambientColor = AmbientFor(Prefs::GetFloat("GameBrightness", 0.3f));
+    if (Provider* p = Provider::InstanceOrNull(); p && p->gameMode == "Campaign")
+        Analytics::Report("Level_Start", {{"level", SceneManager::GetActiveScene().name()}});
+}
+
+void LevelEngine::Update() {
+    levelTime += Time::unscaledDeltaTime();
+}
+
+void LevelEngine::SetPause(bool value) {
+    Time::SetTimeScale(value ? 0.f : 1.f);
+}
+
+std::string LevelEngine::GetLevelName() {
+    if (levelNameLocalizationIndex == -1) return "none";
+    return QARNLocalizator::Text(levelNameLocalizationIndex);
+}
+
+void LevelEngine::LoadGame(int32_t slot) {
+    StartCoroutine(LoadGameRoutine(slot));
+}
+
+Task LevelEngine::LoadGameRoutine(int32_t slot) {
+    co_await WaitForSeconds(0.1f);
+    if (Provider* p = Provider::Instance()) p->LoadGame(slot, !p->CheckSaveFileIsNotBroken(slot));
+}
+
+LevelCounters LevelEngine::SaveLevelCounters() const {
+    LevelCounters c;
+    c.currCredit = currCredit;
+    c.currZ = currZ;
+    c.superCredit = superCredit;
+    c.currSecret = currSecret;
+    c.getDamage = getDamage;
+    c.aimShot = aimShot;
+    c.missShot = missShot;
+    c.levelTime = levelTime;
+    c.blueCard = blueCard;
+    c.greenCard = greenCard;
+    c.redCard = redCard;
+    return c;
+}
+
+void LevelEngine::RestoreLevelCounters(const LoadedLevelCounters& c) {
+    currCredit = c.currCredit;
+    if (c.currZ) currZ = *c.currZ;
+    if (c.superCredit) superCredit = *c.superCredit;
+    currSecret = c.currSecret;
+    getDamage = c.getDamage;
+    aimShot = c.aimShot;
+    missShot = c.missShot;
+    levelTime = c.levelTime;
+    blueCard = c.blueCard;
+    greenCard = c.greenCard;
+    redCard = c.redCard;
+}
+
+ASH_REGISTER(LevelEngine, Component) {
+    t.Field("levelNameLocalizationIndex", &LevelEngine::levelNameLocalizationIndex);
+    t.Field("levelType", &LevelEngine::levelType);
+    t.Field("maxEnemy", &LevelEngine::maxEnemy);
+    t.Field("killEnemy", &LevelEngine::killEnemy);
+    t.Field("getDamage", &LevelEngine::getDamage);
+    t.Field("maxSecret", &LevelEngine::maxSecret);
+    t.Field("currSecret", &LevelEngine::currSecret);
+    t.Field("maxCredit", &LevelEngine::maxCredit);
+    t.Field("currCredit", &LevelEngine::currCredit);
+    t.Field("superCredit", &LevelEngine::superCredit);
+    t.Field("maxZ", &LevelEngine::maxZ);
+    t.Field("currZ", &LevelEngine::currZ);
+    t.Field("aimShot", &LevelEngine::aimShot);
+    t.Field("missShot", &LevelEngine::missShot);
+    t.Field("greenCard", &LevelEngine::greenCard);
+    t.Field("blueCard", &LevelEngine::blueCard);
+    t.Field("redCard", &LevelEngine::redCard);
+    t.Field("levelTime", &LevelEngine::levelTime);
+    t.Field("levelNumber", &LevelEngine::levelNumber);
+    t.Field("mapCamera", &LevelEngine::mapCamera);
+    t.Field("scenarioEngine", &LevelEngine::scenarioEngine);
+    t.Field("bonusCredit", &LevelEngine::bonusCredit);
+    t.Field("isHub", &LevelEngine::isHub);
+    t.Method("SetPause", &LevelEngine::SetPause);
+    t.Method("GetLevelName", &LevelEngine::GetLevelName);
+    t.Method("LoadGame", &LevelEngine::LoadGame);
+}
+
+}  // namespace ash

@@ -1,0 +1,42 @@
+// Automation commands for walking through levels:
+//   expect-distance /Player 0|0|-5 > 9.5     (world distance from a point, horizontal: x and z only)
+//   expect-height /Player >= 5.5             (world height of the object)
+#include "platform/core/FieldTraits.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/headless/ScriptRunner.h"
+
+#include <cmath>
+
+namespace ash {
+namespace {
+
+bool CompareNumber(ScriptContext& ctx, float value, const std::string& op, const std::string& rhs) {
+    std::string err;
+    std::string v = NumberFormat::Invariant(value);
+    bool ok = ScriptRunner::Compare(v, op, rhs, err);
+    if (!err.empty()) return ctx.Fail(err);
+    return ctx.Expect(ok, v);
+}
+
+}  // namespace
+
+ASH_SCRIPT_COMMAND_NAMED("expect-distance", expect_distance, ctx) {
+    if (ctx.args.size() != 4) return ctx.Fail("usage: expect-distance PATH X|Y|Z OP DISTANCE");
+    GameObject* go = ctx.Object(ctx.args[0]);
+    if (!go) return false;
+    Vec3 from;
+    std::string err;
+    if (!FieldTraits<Vec3>::FromString(ctx.args[1], from, err)) return ctx.Fail(err);
+    Vec3 p = go->transform().position();
+    return CompareNumber(ctx, std::hypot(p.x - from.x, p.z - from.z), ctx.args[2], ctx.args[3]);
+}
+
+ASH_SCRIPT_COMMAND_NAMED("expect-height", expect_height, ctx) {
+    if (ctx.args.size() != 3) return ctx.Fail("usage: expect-height PATH OP HEIGHT");
+    GameObject* go = ctx.Object(ctx.args[0]);
+    if (!go) return false;
+    return CompareNumber(ctx, go->transform().position().y, ctx.args[1], ctx.args[2]);
+}
+
+}  // namespace ash

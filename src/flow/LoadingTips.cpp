@@ -1,0 +1,143 @@
+#include "flow/LoadingTips.h"
+
+#include "platform/content/SceneManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
+
+#include <algorithm>
+
+namespace ash {
+
+namespace {
+constexpr std::pair<const char*, std::string Tips::*> kTexts[] = {
+    {"ruHelp", &Tips::ruHelp},   {"engHelp", &Tips::engHelp}, {"gerHelp", &Tips::gerHelp},
+    {"freHelp", &Tips::freHelp}, {"spaHelp", &Tips::spaHelp}, {"korHelp", &Tips::korHelp},
+};
+}  // namespace
+
+const std::string& Tips::TextFor(LanguageEngine::Language language) const {
+    using L = LanguageEngine::Language;
+    switch (language) {
+        case L::russian: return ruHelp;
+        case L::german: return gerHelp;
+        case L::french: return freHelp;
+        case L::spanish: return spaHelp;
+        case L::korean: return korHelp;
+        default: return engHelp;
+    }
+}
+
+bool FieldTraits<Tips>::FromJson(const nlohmann::json& j, Tips& t, std::string& err) {
+    if (!j.is_object()) {
+        err = "a tip is an object with \"image\" and the six texts";
+        return false;
+    }
+    Tips out;
+    if (j.contains("image") && !FieldTraits<Sprite>::FromJson(j["image"], out.image, err)) return false;
+    for (auto& [key, member] : kTexts)
+        if (j.contains(key) && !FieldTraits<std::string>::FromJson(j[key], out.*member, err)) {
+            err = std::string(key) + ": " + err;
+            return false;
+        }
+    t = std::move(out);
+    return true;
+}
+
+nlohmann::json FieldTraits<Tips>::ToJson(const Tips& t) {
+    nlohmann::json j = {{"image", FieldTraits<Sprite>::ToJson(t.image)}};
+    for (auto& [key, member] : kTexts) j[key] = t.*member;
+    return j;
+}
+
+bool FieldTraits<Tips>::FromString(std::string_view s, Tips& t, std::string& err) {
+    nlohmann::json j = nlohmann::json::parse(s, nullptr, false);
+    if (j.is_discarded()) {
+        err = "expected a tip as JSON";
+        return false;
+    }
+    return FromJson(j, t, err);
+}
+
+bool FieldTraits<Tips>::FromArg(const Arg& a, Tips& t, std::string& err) {
+    if (auto* s = std::get_if<std::string>(&a)) return FromString(*s, t, err);
+    err = "expected a tip as JSON";
+    return false;
+}
+
+void LoadingTips::OnEnable() {
+    ShowRandomTip();
+}
+
+int LoadingTips::ShowRandomTip() {
+    if (tips.empty()) return -1;
+    int i = Random::Range(0, static_cast<int>(tips.size()));
+    const Tips& tip = tips[static_cast<size_t>(i)];
+    if (GameObject* first = gameObject().GetChild(0))
+        if (auto* img = first->GetComponent<Image>()) img->sprite = tip.image;
+    if (GameObject* panel = gameObject().FindChild("TIPS"))
+        if (auto* img = panel->GetComponent<Image>()) img->sprite = tip.image;
+    // The screen's own parent decides; a screen placed elsewhere follows the scene's language.
+    GameObject* parent = gameObject().parent();
+    LanguageEngine* le = parent ? parent->GetComponent<LanguageEngine>() : nullptr;
+    if (!le) le = LanguageEngine::InstanceOrNull();
+    LanguageEngine::Language language = le ? le->language : LanguageEngine::Language::english;
+    if (GameObject* label = gameObject().FindChild("TIPS/HELP/Text"))
+        if (auto* text = label->GetComponent<Text>()) text->SetText(tip.TextFor(language));
+    return i;
+}
+
+void LoadingTips::StartLoading(const std::string& sceneName, bool withTipPause) {
+    nextSceneName = sceneName;
+    sliderValue = 0;
+    if (Slider* s = loaderSlider.get()) {
+        s->SetMaxValue(withTipPause ? 2.f : 1.f);
+        s->SetValue(0);
+    }
+    gameObject().SetActive(true);
+    if (withTipPause)
+        _process = true;
+    else
+        StartCoroutine(LoadScene());
+}
+
+void LoadingTips::Update() {
+    if (!_process) return;
+    // Real time: a screen shown from a stopped game must still move on.
+    sliderValue += 0.3f * Time::unscaledDeltaTime();
+    if (sliderValue >= 1) {
+        sliderValue = 1;
+        _process = false;
+        StartCoroutine(LoadScene());
+    }
+    if (Slider* s = loaderSlider.get()) s->SetValue(sliderValue);
+}
+
+Task LoadingTips::LoadScene() {
+    auto op = SceneManager::LoadSceneAsync(nextSceneName);
+    op->allowSceneActivation = false;
+    while (!op->isDone()) {
+        float p = std::clamp(op->progress() / 0.9f, 0.f, 1.f);
+        if (Slider* s = loaderSlider.get()) s->SetValue(p + sliderValue);
+        if (op->progress() >= 0.9f) op->allowSceneActivation = true;
+        co_await NextFrame{};
+    }
+    if (op->failed()) {
+        Log::Error("[LoadingTips] cannot load '{}': {}", nextSceneName, op->error());
+        gameObject().SetActive(false);
+    }
+}
+
+ASH_REGISTER(LoadingTips, Component) {
+    t.Field("nextSceneName", &LoadingTips::nextSceneName);
+    t.Field("loaderSlider", &LoadingTips::loaderSlider);
+    t.Field("tips", &LoadingTips::tips);
+    t.Field("_process", &LoadingTips::_process);
+    t.Field("sliderValue", &LoadingTips::sliderValue);
+    t.Method("StartLoading", &LoadingTips::StartLoading);
+}
+
+}  // namespace ash

@@ -1,0 +1,58 @@
+#pragma once
+// The loading screen: a random tip in the player's language, an optional reading pause, then the
+// next scene loaded in the background with a progress gauge, switched to once it is ready.
+#include "localization/LanguageEngine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Coroutine.h"
+#include "platform/ui/Sprite.h"
+#include "state/StateHooks.h"
+
+#include <string>
+#include <vector>
+
+namespace ash {
+
+class Slider;
+
+// One tip: a picture and its text in six languages.
+struct Tips {
+    Sprite image;
+    std::string ruHelp, engHelp, gerHelp, freHelp, spaHelp, korHelp;
+
+    const std::string& TextFor(LanguageEngine::Language language) const;
+    bool operator==(const Tips&) const = default;
+};
+
+class LoadingTips : public Component, public SceneLoadScreen {
+  public:
+    std::string nextSceneName;
+    Ref<Slider> loaderSlider;
+    std::vector<Tips> tips;
+    bool _process = false;
+    float sliderValue = 0;
+
+    void OnEnable() override;
+    void Update() override;
+
+    void StartLoading(const std::string& sceneName, bool withTipPause) override;
+    // Shows one of `tips` on the screen; the index chosen, or -1 without tips.
+    int ShowRandomTip();
+
+  private:
+    Task LoadScene();
+};
+
+template <>
+struct FieldTraits<Tips> {
+    static constexpr bool kHasRefs = false;
+    static std::string Name() { return "tip"; }
+    static std::string ToString(const Tips& t) { return ToJson(t).dump(); }
+    static bool FromString(std::string_view s, Tips& t, std::string& err);
+    // {"image": "tips/doors", "ruHelp": "...", "engHelp": "...", ...}; absent texts are empty.
+    static bool FromJson(const nlohmann::json& j, Tips& t, std::string& err);
+    static nlohmann::json ToJson(const Tips& t);
+    static bool FromArg(const Arg& a, Tips& t, std::string& err);
+    static void Copy(const Tips& s, Tips& d) { d = s; }
+};
+
+}  // namespace ash

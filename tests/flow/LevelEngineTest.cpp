@@ -1,0 +1,65 @@
+#include "flow/LevelEngine.h"
+
+#include "platform/content/SceneManager.h"
+#include "platform/core/Prefs.h"
+#include "platform/device/Analytics.h"
+#include "platform/render/RenderSettings.h"
+#include "state/Provider.h"
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace ash {
+namespace {
+
+class LevelEngineTest : public test::EngineTest {
+  protected:
+    LevelEngine* AddEngine() { return GameObject::Create("_ENGINE_")->AddComponent<LevelEngine>(); }
+};
+
+TEST_F(LevelEngineTest, LevelTimeRunsWhileTheGameIsStopped) {
+    LevelEngine* le = AddEngine();
+    Step();
+    le->SetPause(true);
+    EXPECT_EQ(Time::timeScale(), 0);
+    float before = le->levelTime;
+    Step(60 * 60);
+    EXPECT_NEAR(le->levelTime - before, 60, 0.01);
+    le->SetPause(false);
+    EXPECT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(LevelEngineTest, UntitledLevelIsNamedNone) {
+    LevelEngine* le = AddEngine();
+    EXPECT_EQ(le->levelNameLocalizationIndex, -1);
+    EXPECT_EQ(le->GetLevelName(), "none");
+}
+
+TEST_F(LevelEngineTest, LevelStartMarksTheGameAndSetsBrightness) {
+    engine->AddSystem(std::make_unique<RecordingAnalytics>());
+    auto* analytics = dynamic_cast<RecordingAnalytics*>(Analytics::Current());
+    ASSERT_NE(analytics, nullptr);
+    Prefs::SetFloat("GameBrightness", 0.5f);
+    Provider* p = GameObject::Create("Provider")->AddComponent<Provider>();
+    p->gameType = Provider::GameType::Hub;
+    AddEngine();
+    Step();
+    EXPECT_EQ(p->gameType, Provider::GameType::InGame);
+    ASSERT_NE(RenderSettings::Current(), nullptr);
+    EXPECT_EQ(RenderSettings::Current()->ambientColor, Color(0.67f, 0.7f, 0.75f, 1));
+    ASSERT_EQ(analytics->Count("Level_Start"), 1u);
+    EXPECT_EQ(analytics->events.back().payload["level"], SceneManager::GetActiveScene().name());
+}
+
+TEST_F(LevelEngineTest, HubEngineLeavesTheGameStateAlone) {
+    engine->AddSystem(std::make_unique<RecordingAnalytics>());
+    Provider* p = GameObject::Create("Provider")->AddComponent<Provider>();
+    p->gameType = Provider::GameType::Hub;
+    AddEngine()->isHub = true;
+    Step();
+    EXPECT_EQ(p->gameType, Provider::GameType::Hub);
+    EXPECT_EQ(dynamic_cast<RecordingAnalytics*>(Analytics::Current())->Count("Level_Start"), 0u);
+}
+
+}  // namespace
+}  // namespace ash

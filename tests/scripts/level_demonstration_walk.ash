@@ -1,0 +1,32 @@
+# The demonstration level: walk out of the entrance hall, along the corridor, and up the stairs.
+seed 1
+scene DemonstrationLevel
+expect /_ENGINE_ LevelEngine.levelTime > 0
+expect-distance /Player 0|0|-5 < 0.01
+# Touch controls: the on-screen stick pushed forward, two seconds at walking speed.
+call /Player FirstPersonController.SetMobileInput
+set /Player FirstPersonController.RunAxis 0|1
+wait 2
+expect-distance /Player 0|0|-5 > 9.6
+expect-distance /Player 0|0|-5 < 10.4
+expect-height /Player < 1.1
+# On through both doors to the stair hall, along its south wall, then up the stairs.
+wait 3.2
+set /Player FirstPersonController.RunAxis 0|0
+step 5
+expect-distance /Player 0|0|21 < 0.4
+set /Player MouseLook.LookAxis 45|0
+step 1
+set /Player FirstPersonController.RunAxis 0|1
+wait 1.4
+set /Player FirstPersonController.RunAxis 0|0
+set /Player MouseLook.LookAxis -45|0
+step 1
+expect-distance /Player 7|0|21 < 0.4
+set /Player FirstPersonController.RunAxis 0|1
+wait 2.8
+set /Player FirstPersonController.RunAxis 0|0
+step 30
+expect-height /Player > 5.8
+expect-height /Player < 6.1
+expect-distance /Player 7|0|35 < 0.5
