@@ -1,0 +1,76 @@
+#include "platform/ui/UiDraw.h"
+
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+namespace ash {
+
+namespace {
+bool Clipping(const GameObject& g) {
+    for (auto& c : g.components())
+        if (c->enabled() && (dynamic_cast<const RectMask2D*>(c.get()) || dynamic_cast<const Mask*>(c.get()))) return true;
+    return false;
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    Vec2 mn = glm::max(a.min(), b.min()), mx = glm::min(a.max(), b.max());
+    return Rect::MinMax(mn, glm::max(mn, mx));
+}
+
+void Collect(const GameObject& g, const UiFrame& f, bool clipped, Rect clip, std::vector<UiDrawItem>& out) {
+    Vec2 c[4] = {f.rect.min(), {f.rect.x + f.rect.width, f.rect.y}, f.rect.max(), {f.rect.x, f.rect.y + f.rect.height}};
+    auto* mask = g.GetComponent<Mask>();
+    bool drawSelf = !(mask && mask->enabled() && !mask->showMaskGraphic);
+    for (auto& comp : g.components()) {
+        auto* gr = dynamic_cast<const Graphic*>(comp.get());
+        if (!gr || !gr->enabled() || !drawSelf) continue;
+        UiDrawItem item;
+        item.graphic = gr;
+        for (int i = 0; i < 4; ++i) item.corners[i] = uimath::Apply(f.toCanvas, c[i]);
+        item.color = gr->drawColor();
+        item.clipped = clipped;
+        item.clip = clip;
+        if (item.color.a <= 0) continue;
+        if (auto* o = g.GetComponent<Outline>(); o && o->enabled()) {
+            UiDrawItem ol = item;
+            ol.outline = true;
+            ol.offset = o->effectDistance;
+            ol.color = o->effectColor;
+            if (o->useGraphicAlpha) ol.color.a *= item.color.a;
+            out.push_back(ol);
+        }
+        out.push_back(item);
+    }
+    if (Clipping(g)) {
+        Rect mine = uimath::Bounds(f.toCanvas, f.rect);
+        clip = clipped ? Intersect(clip, mine) : mine;
+        clipped = true;
+    }
+    for (auto& ch : g.children())
+        if (ch->activeSelf()) Collect(*ch, ChildFrame(f, *ch), clipped, clip, out);
+}
+}  // namespace
+
+std::vector<UiCanvasDraw> BuildUiDrawLists() {
+    std::vector<UiCanvasDraw> out;
+    if (!Engine::Current()) return out;
+    std::vector<Canvas*> roots;
+    for (Canvas* c : FindObjectsOfType<Canvas>())
+        if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+        if (a->worldSpace() != b->worldSpace()) return a->worldSpace();
+        return a->sortingOrder < b->sortingOrder;
+    });
+    for (Canvas* c : roots) {
+        UiCanvasDraw d;
+        d.canvas = c;
+        d.scaleFactor = c->scaleFactor();
+        if (c->worldSpace()) d.canvasToWorld = c->canvasToWorld();
+        Collect(c->gameObject(), FrameOf(&c->gameObject()), false, {}, d.items);
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+}  // namespace ash

@@ -1,0 +1,106 @@
+#pragma once
+// A change event of an interface control: configured calls (as in CallList) plus code listeners.
+// A configured call marked "dynamic": true receives the new value as its argument instead of a fixed one:
+//   [{"target": "/UI/Settings", "component": "GameSettings", "method": "SetMusicVolume", "dynamic": true}]
+#include "platform/core/CallList.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ash {
+
+namespace detail {
+inline Arg ValueArg(bool v) { return v; }
+inline Arg ValueArg(int v) { return v; }
+inline Arg ValueArg(float v) { return v; }
+inline Arg ValueArg(const std::string& v) { return v; }
+inline Arg ValueArg(const Vec2& v) { return FieldTraits<Vec2>::ToString(v); }
+// Runs one configured call with `value` as its argument.
+bool RunDynamicCall(const ConfiguredCall& call, const Arg& value, const Object* owner);
+}  // namespace detail
+
+template <class T>
+class ValueCallList {
+public:
+    CallList calls;
+    std::vector<bool> dynamic;  // per entry of calls.calls
+
+    int AddListener(std::function<void(T)> f) {
+        int id = nextId_++;
+        listeners_.emplace_back(id, std::move(f));
+        return id;
+    }
+    int AddListener(std::function<void()> f) {
+        return AddListener(std::function<void(T)>([f = std::move(f)](T) { f(); }));
+    }
+    void RemoveListener(int id) {
+        std::erase_if(listeners_, [id](const auto& p) { return p.first == id; });
+    }
+    void RemoveAllListeners() { listeners_.clear(); }
+    size_t listenerCount() const { return listeners_.size(); }
+
+    void Invoke(const T& value, const Object* owner = nullptr) const {
+        size_t n = calls.calls.size();
+        for (size_t i = 0; i < n && i < calls.calls.size(); ++i) {
+            if (i < dynamic.size() && dynamic[i]) detail::RunDynamicCall(calls.calls[i], detail::ValueArg(value), owner);
+            else RunConfiguredCall(calls.calls[i], owner);
+        }
+        auto ls = listeners_;
+        for (auto& [id, f] : ls)
+            if (f) f(value);
+    }
+
+private:
+    std::vector<std::pair<int, std::function<void(T)>>> listeners_;
+    int nextId_ = 1;
+};
+
+template <class T>
+struct FieldTraits<ValueCallList<T>> {
+    using L = FieldTraits<CallList>;
+    static constexpr bool kHasRefs = true;
+    static std::string Name() { return "calls"; }
+    static std::string ToString(const ValueCallList<T>& l) { return ToJson(l).dump(); }
+    static bool FromString(std::string_view s, ValueCallList<T>& l, std::string& err) {
+        auto j = nlohmann::json::parse(s, nullptr, false);
+        if (j.is_discarded()) {
+            err = "expected a JSON list of calls";
+            return false;
+        }
+        return FromJson(j, l, err);
+    }
+    static bool FromJson(const nlohmann::json& j, ValueCallList<T>& l, std::string& err) {
+        if (!L::FromJson(j, l.calls, err)) return false;
+        l.dynamic.assign(j.size(), false);
+        for (size_t i = 0; i < j.size(); ++i) {
+            auto it = j[i].find("dynamic");
+            if (it != j[i].end()) {
+                if (!it->is_boolean()) {
+                    err = "[" + std::to_string(i) + "]: 'dynamic' must be true or false";
+                    return false;
+                }
+                l.dynamic[i] = it->template get<bool>();
+            }
+        }
+        return true;
+    }
+    static nlohmann::json ToJson(const ValueCallList<T>& l) {
+        auto j = L::ToJson(l.calls);
+        for (size_t i = 0; i < j.size() && i < l.dynamic.size(); ++i)
+            if (l.dynamic[i]) j[i]["dynamic"] = true;
+        return j;
+    }
+    static bool FromArg(const Arg&, ValueCallList<T>&, std::string& err) {
+        err = "call lists are not arguments";
+        return false;
+    }
+    static void Copy(const ValueCallList<T>& s, ValueCallList<T>& d) {
+        L::Copy(s.calls, d.calls);
+        d.dynamic = s.dynamic;
+    }
+    static void VisitRefs(ValueCallList<T>& l, RefVisitor& v) { L::VisitRefs(l.calls, v); }
+};
+
+}  // namespace ash
