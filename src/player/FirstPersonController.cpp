@@ -1,5 +1,6 @@
 #include "player/FirstPersonController.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -26,6 +27,7 @@ void FirstPersonController::Start() {
         Log::Error("[FirstPersonController] {} has no camera", gameObject().Path());
     }
     m_Jumping = false;
+    if (!m_AudioSource) m_AudioSource = GetComponent<AudioSource>();
     if (MouseLook* look = m_MouseLook.get(); look && m_Camera) look->Init(transform(), m_Camera->transform());
 
     UI = GameObject::Find("/UI");
@@ -74,6 +76,7 @@ void FirstPersonController::Update() {
         PlayLandingSound();
         m_MoveDir.y = 0;
         m_Jumping = false;
+    if (!m_AudioSource) m_AudioSource = GetComponent<AudioSource>();
     }
     if (!grounded && !m_Jumping && m_PreviouslyGrounded) m_MoveDir.y = 0;
     m_PreviouslyGrounded = grounded;
@@ -185,18 +188,21 @@ void FirstPersonController::SetRunButtonUsable(bool usable) {
 }
 
 void FirstPersonController::SetRunBreath(bool on) {
-    if (GameObject* g = runBreathAudio.get()) g->SetActive(on);
+    if (AudioSource* a = runBreathAudio.get()) a->gameObject().SetActive(on);
 }
 
 void FirstPersonController::PlayLandingSound() {
+    if (AudioSource* a = m_AudioSource.get(); a && m_LandSound) a->PlayOneShot(m_LandSound);
 }
 
 void FirstPersonController::PlayFootStepAudio() {
     if (!m_CharacterController || !m_CharacterController->isGrounded()) return;
-    if (m_FootstepSounds.size() < 2) return;
+    AudioSource* a = m_AudioSource.get();
+    if (!a || m_FootstepSounds.size() < 2) return;
     // Any sound but the one just played, which then takes the first place.
-    int n = Random::Range(1, static_cast<int>(m_FootstepSounds.size()));
-    std::swap(m_FootstepSounds[static_cast<size_t>(n)], m_FootstepSounds[0]);
+    size_t n = static_cast<size_t>(Random::Range(1, static_cast<int>(m_FootstepSounds.size())));
+    a->PlayOneShot(m_FootstepSounds[n]);
+    std::swap(m_FootstepSounds[n], m_FootstepSounds[0]);
 }
 
 ASH_REGISTER(FirstPersonController, Component) {
@@ -233,6 +239,7 @@ ASH_REGISTER(FirstPersonController, Component) {
     t.Field("m_OriginalCameraPosition", &FirstPersonController::m_OriginalCameraPosition);
     t.Field("m_StepCycle", &FirstPersonController::m_StepCycle);
     t.Field("m_NextStep", &FirstPersonController::m_NextStep);
+    t.Field("m_AudioSource", &FirstPersonController::m_AudioSource);
     t.Field("UI", &FirstPersonController::UI);
     t.Field("isAshvaleController", &FirstPersonController::isAshvaleController);
     t.Field("ashvale_RunButton", &FirstPersonController::ashvale_RunButton);

@@ -2,6 +2,7 @@
 // Walks the player over the ground as a capsule with gravity, runs while stamina lasts, drives the run
 // button's state, plays steps and head bob from the step cycle, and takes its movement from the
 // on-screen stick or from keyboard and gamepad axes. Look is delegated to the MouseLook beside it.
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/physics/CharacterController.h"
@@ -22,7 +23,7 @@ class FirstPersonController : public Component {
   public:
     bool MobileController = true;
     bool blockRuns = false;
-    Ref<GameObject> runBreathAudio;
+    Ref<AudioSource> runBreathAudio;
     float stamina = 0;
     float maxStamina = 6;
     bool m_IsWalking = true;
@@ -39,9 +40,9 @@ class FirstPersonController : public Component {
     CurveControlledBob m_HeadBob;
     LerpControlledBob m_JumpBob;
     float m_StepInterval = 5;
-    std::vector<std::string> m_FootstepSounds;
-    std::string m_JumpSound;
-    std::string m_LandSound;
+    std::vector<AudioClipRef> m_FootstepSounds;
+    AudioClipRef m_JumpSound;
+    AudioClipRef m_LandSound;
     Ref<Camera> m_Camera;
     bool m_Jump = false;
     bool m_Jumping = false;
@@ -54,6 +55,7 @@ class FirstPersonController : public Component {
     Vec3 m_OriginalCameraPosition{0, 0, 0};
     float m_StepCycle = 0;
     float m_NextStep = 0;
+    Ref<AudioSource> m_AudioSource;
     Ref<GameObject> UI;
     bool isAshvaleController = true;
     Ref<Button> ashvale_RunButton;

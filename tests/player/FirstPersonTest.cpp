@@ -1,5 +1,6 @@
 #include "player/FirstPersonController.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/content/Content.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
@@ -113,6 +114,24 @@ TEST_F(FirstPersonTest, KeyboardKeySwitchesOffTheStickUntilMobileInputReturns) {
     EXPECT_TRUE(look->MobileController);
     Seconds(0.5f);
     EXPECT_GT(PlayerZ(), z + 2);
+}
+
+TEST_F(FirstPersonTest, StepsNeverRepeatAndLandingIsHeard) {
+    auto tone = [](const char* name) { return AudioClip::Generate(name, 0.1f, 8000, [](float) { return 0.f; }); };
+    fpc->m_FootstepSounds = {tone("s1"), tone("s2"), tone("s3")};
+    fpc->m_LandSound = tone("land");
+    player->transform().SetPosition({0, 3, 0});
+    Seconds(1);
+    AudioSystem* audio = AudioSystem::Get();
+    EXPECT_EQ(audio->CountPlays("land"), 1u);
+    fpc->RunAxis = {0, 1};
+    Seconds(6);
+    std::vector<std::string> steps;
+    for (const PlayRecord& r : audio->log())
+        if (r.clip != "land") steps.push_back(r.clip);
+    // A step every m_StepInterval of the cycle, which grows by twice the walking speed.
+    EXPECT_NEAR(static_cast<float>(steps.size()), 6 * 2 * fpc->m_WalkSpeed / fpc->m_StepInterval, 1.5f);
+    for (size_t i = 1; i < steps.size(); ++i) EXPECT_NE(steps[i], steps[i - 1]) << i;
 }
 
 TEST_F(FirstPersonTest, TouchDragTurnsTheBodyOnce) {
