@@ -3,10 +3,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/audio/Audio.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <iostream>
 
 namespace ash::sdl {
@@ -19,6 +22,7 @@ int RunWindowed(Engine& engine, const RunOptions& o) {
     w.height = Screen::height() > 0 ? Screen::height() : 720;
     // A screenshot run draws a fixed number of frames as fast as it can.
     bool shot = !o.screenshot.empty();
+    if (shot) setenv("SDL_AUDIODRIVER", "dummy", 0);  // pictures need no sound card
     w.vsync = !shot;
     w.hidden = shot;
     std::string error;
@@ -30,6 +34,7 @@ int RunWindowed(Engine& engine, const RunOptions& o) {
     Log::Info("window {}x{}, OpenGL {}", backend->window().width(), backend->window().height(),
               backend->window().glVersion());
     engine.AddSystem(std::make_unique<SdlWindowSystem>(*backend));
+    if (auto* audio = engine.GetSystem<AudioSystem>()) audio->SetOutput(std::make_unique<SdlAudioOutput>());
 
     uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -1,0 +1,106 @@
+#include "platform/audio/Audio.h"
+#include "platform/core/GameObject.h"
+#include "platform/sdl/SdlAudio.h"
+#include "support/TestEngine.h"
+
+#include <SDL2/SDL_mixer.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace ash::sdl {
+namespace {
+
+TEST(SdlAudioConvertTest, ResamplesToTheDeviceAndForPitch) {
+    auto clip = AudioClip::Generate("tone", 1.f, 22050,
+                                    [](float t) { return std::sin(t * 2 * 3.14159f * 441) * 0.5f; });
+    auto same = SdlAudioOutput::Convert(*clip, 1, 44100, 2);
+    EXPECT_NEAR(same.size() / 2.0, 44100, 2);
+    for (size_t f = 0; f < same.size() / 2; f += 997)
+        EXPECT_EQ(same[2 * f], same[2 * f + 1]) << "mono on both sides";
+    EXPECT_NEAR(SdlAudioOutput::Convert(*clip, 2, 44100, 2).size() / 2.0, 22050, 2)
+        << "twice the pitch, half as long";
+    EXPECT_NEAR(SdlAudioOutput::Convert(*clip, 0.5f, 44100, 1).size(), 88200, 3);
+    int peak = 0;
+    for (int16_t s : same) peak = std::max(peak, std::abs(int(s)));
+    EXPECT_NEAR(peak, 16384, 200);
+}
+
+TEST(SdlAudioConvertTest, PositionedVoicesPanAndFadeWithDistance) {
+    struct Case {
+        Vec3 at;
+        float blend;
+        int angle, distance;
+    } cases[] = {{{0, 0, 5}, 1, 0, 0},      {{5, 0, 0}, 1, 90, 0},   {{0, 0, -5}, 1, 180, 0},
+                 {{-5, 0, 0}, 1, 270, 0},   {{0, 0, 55}, 1, 0, 128}, {{0, 0, 200}, 1, 0, 255},
+                 {{0, 0, 55}, 0.5f, 0, 64}, {{5, 0, 0}, 0, 0, 0}};
+    for (auto& c : cases) {
+        AudioOutput::VoiceParams p;
+        p.position = c.at;
+        p.spatialBlend = c.blend;
+        p.minDistance = 5;
+        p.maxDistance = 105;
+        int angle = -1, distance = -1;
+        SdlAudioOutput::Placement(p, Vec3(0), Quat(1, 0, 0, 0), angle, distance);
+        EXPECT_EQ(angle, c.angle) << c.at.x << "," << c.at.z;
+        EXPECT_NEAR(distance, c.distance, 1) << c.at.x << "," << c.at.z;
+    }
+    // Turned right by 90 degrees, a sound straight ahead in the world is on the listener's left.
+    AudioOutput::VoiceParams p;
+    p.position = {0, 0, 5};
+    p.spatialBlend = 1;
+    int angle = 0, distance = 0;
+    SdlAudioOutput::Placement(p, Vec3(0), math::Euler({0, 90, 0}), angle, distance);
+    EXPECT_EQ(angle, 270);
+}
+
+class SdlAudioTest : public test::EngineTest {
+  protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        test::EngineTest::SetUp();
+        auto out = std::make_unique<SdlAudioOutput>();
+        if (!out->ok()) GTEST_SKIP() << "no SDL audio device, even the dummy one";
+        output = out.get();
+        engine->GetSystem<AudioSystem>()->SetOutput(std::move(out));
+    }
+    SdlAudioOutput* output = nullptr;
+};
+
+TEST_F(SdlAudioTest, SourcesPlayPauseAndStopOnTheMixer) {
+    auto* go = GameObject::Create("Speaker");
+    go->SetActive(false);
+    auto* s = go->AddComponent<AudioSource>();
+    s->clip = AudioClip::Generate("hum", 2.f, 22050, [](float t) { return std::sin(t * 900) * 0.3f; });
+    s->loop = true;
+    s->playOnAwake = false;
+    go->SetActive(true);
+    auto direct = output->Play(s->clip, {});
+    ASSERT_NE(direct, 0u);
+    EXPECT_TRUE(output->IsPlaying(direct));
+    output->SetPaused(direct, true);
+    EXPECT_FALSE(output->IsPlaying(direct));
+    output->SetPaused(direct, false);
+    EXPECT_TRUE(output->IsPlaying(direct));
+    output->Stop(direct);
+    EXPECT_FALSE(output->IsPlaying(direct));
+    output->Stop(direct);  // twice is harmless
+
+    // Many voices at once take more mixer channels instead of failing.
+    std::vector<uint64_t> voices;
+    for (int i = 0; i < 40; ++i) voices.push_back(output->Play(s->clip, {}));
+    for (uint64_t v : voices) EXPECT_TRUE(output->IsPlaying(v));
+    for (uint64_t v : voices) output->Stop(v);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+
+    // Through the engine: a source's play and stop reach the mixer.
+    s->Play();
+    Step();
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    s->Stop();
+    Step();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+}  // namespace
+}  // namespace ash::sdl
