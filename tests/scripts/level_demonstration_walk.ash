@@ -30,3 +30,20 @@ step 30
 expect-height /Player > 5.8
 expect-height /Player < 6.1
 expect-distance /Player 7|0|35 < 0.5
+# Keyboard from here on: along the landing and into the upper gallery.
+set /Player MouseLook.LookAxis -45|0
+step 1
+axis Vertical 1
+wait 1.4
+axis Vertical 0
+set /Player MouseLook.LookAxis 45|0
+step 1
+expect /Player FirstPersonController.MobileController == false
+expect-distance /Player 0|0|35 < 0.4
+axis Vertical 1
+wait 1.2
+axis Vertical clear
+step 5
+expect-distance /Player 0|0|41 < 0.5
+expect-height /Player > 5.8
+expect-sound * > 20 /Player
