@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/RayTree.h"
 
 #include <btBulletCollisionCommon.h>
 
@@ -49,6 +50,7 @@ Placed PlaceCollider(const Collider& c, const ShapeDesc& desc);
 // shape does not hit it.
 bool RayPrimitive(const Placed& s, const Vec3& origin, const Vec3& dir, float maxT, float& t, Vec3& normal);
 bool SpherePrimitiveOverlap(const Placed& s, const Vec3& c, float r);
+bool BoxBoxOverlap(const Placed& a, const Placed& b);  // touching counts
 void ShapeAabb(const Placed& s, Vec3& mn, Vec3& mx);
 void AppendTriangles(const Placed& s, std::vector<Vec3>& verts, std::vector<int>& tris);
 
@@ -64,6 +66,7 @@ inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w
 struct Body {
     Collider* collider = nullptr;
     GameObject* go = nullptr;
+    const Transform* transform = nullptr;
     uint64_t seq = 0;   // order of joining the world
     size_t index = 0;   // position in World::bodies_
     Placed placed;
@@ -82,9 +85,13 @@ struct Body {
     int dirtyRank = 0;
     int hot = 0;                  // full syncs left before it stops being checked on every query
     bool inHot = false;
+    int treeSlot = -1;            // in the ray tree
+    btDbvtNode* triggerLeaf = nullptr;  // in the tree of trigger volumes
+    bool inLoose = false;         // rays test it one by one
 
     bool trigger() const { return placed.desc.trigger; }
-    int layer() const { return go->layer; }
+    int layer() const { return layer_; }
+    int layer_ = 0;  // the object's layer at the last synchronisation
 };
 
 struct TriggerEvent {
@@ -174,9 +181,13 @@ private:
     void Unlink(Body& a, Body& b);
     void Link(Body& a, Body& b);
     void RebuildShape(Body& b);
-    void ApplyPlacement(Body& b);
+    void OptimizeTrees();
+    void MaybeRebuildTree();
+    void UpdateTriggerLeaf(Body& b);
+    void MakeLoose(Body& b);
     template <class F>
-    void TraverseRay(const Vec3& o, const Vec3& d, float& tmax, F&& leaf) const;
+    void EachOnRay(const Vec3& o, const Vec3& d, float& tmax, const QueryFilter& f, F&& hit);
+    void ApplyPlacement(Body& b);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -187,9 +198,13 @@ private:
     std::vector<std::unique_ptr<Body>> bodies_;
     std::vector<Body*> dirty_;
     std::vector<Body*> hot_;
+    RayTree tree_;
+    btDbvt triggers_;  // trigger volumes only: what a moving solid can touch
+    std::vector<Body*> loose_;
     std::vector<TriggerEvent> deferred_;
     std::vector<TriggerEvent> events_;
     uint64_t nextSeq_ = 1;
+    int optimizedLeaves_ = 0;
     bool delivering_ = false;
 };
 

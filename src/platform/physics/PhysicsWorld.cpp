@@ -5,10 +5,12 @@
 #include "platform/physics/BulletWorld.h"
 
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
+
 
 namespace ash {
 
@@ -40,6 +42,11 @@ struct AabbCollector : btBroadphaseAabbCallback {
         if (Body* b = BodyOfProxy(p)) out->push_back(b);
         return true;
     }
+};
+
+struct TriggerCollector : btDbvt::ICollide {
+    std::vector<Body*>* out;
+    void Process(const btDbvtNode* leaf) override { out->push_back(static_cast<Body*>(leaf->data)); }
 };
 
 struct TouchCallback : btCollisionWorld::ContactResultCallback {
@@ -128,7 +135,7 @@ void ForEachListener(GameObject* go, const std::function<void(Component&)>& f) {
 bool QueryFilter::Accept(const Body& b) const {
     if (&b == self) return false;
     if (ignoreObject && b.go == ignoreObject) return false;
-    int layer = b.layer() & 31;
+    int layer = b.layer();
     if (!((static_cast<unsigned>(layerMask) >> layer) & 1u)) return false;
     if (b.trigger() ? (!hitTriggers || solidsOnly) : triggersOnly) return false;
     if (collideLayer >= 0 && g_world && !g_world->LayersCollide(collideLayer, layer)) return false;
@@ -142,6 +149,8 @@ World::World() {
     // The broadphase only serves as a tree for our own traversals: no pair bookkeeping.
     pairCache_ = std::make_unique<btNullPairCache>();
     broadphase_ = std::make_unique<btDbvtBroadphase>(pairCache_.get());
+    // We find contacts ourselves: moving a proxy must not go looking for pairs.
+    broadphase_->m_deferedcollide = true;
     world_ = std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(), config_.get());
     world_->setForceUpdateAllAabbs(false);
     if (!g_world) g_world = this;
@@ -205,6 +214,44 @@ void World::RebuildShape(Body& b) {
     b.shape = std::move(shape);
 }
 
+void World::UpdateTriggerLeaf(Body& b) {
+    if (!b.trigger()) {
+        if (b.triggerLeaf) triggers_.remove(b.triggerLeaf);
+        b.triggerLeaf = nullptr;
+        return;
+    }
+    btDbvtVolume v = btDbvtVolume::FromMM(ToBt(b.aabbMin), ToBt(b.aabbMax));
+    if (b.triggerLeaf) triggers_.update(b.triggerLeaf, v);
+    else b.triggerLeaf = triggers_.insert(v, &b);
+}
+
+void World::MakeLoose(Body& b) {
+    if (b.treeSlot >= 0) {
+        tree_.Forget(b.treeSlot);
+        b.treeSlot = -1;
+    }
+    if (!b.inLoose) {
+        b.inLoose = true;
+        loose_.push_back(&b);
+    }
+}
+
+void World::MaybeRebuildTree() {
+    size_t settled = 0;
+    for (Body* b : loose_) settled += !b->inHot;
+    const size_t n = tree_.size();
+    if (settled <= std::max<size_t>(8, n / 32) && tree_.forgotten() <= std::max<size_t>(16, n / 4)) return;
+    std::vector<Body*> still;
+    still.reserve(bodies_.size());
+    loose_.clear();
+    for (auto& b : bodies_) {
+        b->inLoose = b->inHot;
+        if (b->inHot) loose_.push_back(b.get());
+        else still.push_back(b.get());
+    }
+    tree_.Build(still);
+}
+
 void World::ApplyPlacement(Body& b) {
     btTransform tr(ToBt(b.placed.rot), ToBt(b.placed.pos));
     b.object.setWorldTransform(tr);
@@ -217,6 +264,7 @@ void World::ApplyPlacement(Body& b) {
         ShapeAabb(b.placed, b.aabbMin, b.aabbMax);
     }
     if (b.object.getBroadphaseHandle()) world_->updateSingleAabb(&b.object);
+    UpdateTriggerLeaf(b);
 }
 
 void World::MarkDirty(Body& b) {
@@ -232,7 +280,8 @@ void World::Add(Collider& c) {
     Body& b = *body;
     b.collider = &c;
     b.go = c.gameObjectPtr();
-    const Transform& t = c.transform();
+    b.transform = &c.transform();
+    const Transform& t = *b.transform;
     b.version = t.version();
     b.scale = t.lossyScale();
     ShapeDesc d;
@@ -253,11 +302,13 @@ void World::Add(Collider& c) {
     b.object.setUserPointer(&b);
     b.object.setWorldTransform(btTransform(ToBt(b.placed.rot), ToBt(b.placed.pos)));
     world_->addCollisionObject(&b.object, 1, 0);
+    b.layer_ = b.go->layer & 31;
     ApplyPlacement(b);
     b.seq = nextSeq_++;
     b.index = bodies_.size();
     c.body_ = &b;
     bodies_.push_back(std::move(body));
+    MakeLoose(b);
     MarkDirty(b);
     b.hot = kHotSyncs;
     b.inHot = true;
@@ -276,6 +327,9 @@ void World::Remove(Collider& c) {
     }
     if (b->dirty) std::erase(dirty_, b);
     if (b->inHot) std::erase(hot_, b);
+    if (b->inLoose) std::erase(loose_, b);
+    if (b->treeSlot >= 0) tree_.Forget(b->treeSlot);
+    if (b->triggerLeaf) triggers_.remove(b->triggerLeaf);
     world_->removeCollisionObject(&b->object);
     size_t i = b->index;
     if (i + 1 != bodies_.size()) {
@@ -301,7 +355,7 @@ void World::Unlink(Body& a, Body& b) {
 }
 
 bool World::SyncBody(Body& b, bool checkFields) {
-    const Transform& t = b.collider->transform();
+    const Transform& t = *b.transform;
     uint64_t v = t.version();
     bool moved = v != b.version;
     if (!moved && !checkFields) return false;
@@ -309,9 +363,12 @@ bool World::SyncBody(Body& b, bool checkFields) {
     ShapeDesc d;
     b.collider->Describe(d, b.scale);
     bool geometry = !d.SameGeometry(b.placed.desc);
-    if (!moved && !geometry && d.offset == b.placed.desc.offset && d.trigger == b.placed.desc.trigger) return false;
+    bool filter = d.trigger != b.placed.desc.trigger || (b.go->layer & 31) != b.layer_;
+    if (!moved && !geometry && !filter && d.offset == b.placed.desc.offset) return false;
     b.version = v;
     b.placed = PlaceCollider(*b.collider, d);
+    b.layer_ = b.go->layer & 31;
+    MakeLoose(b);
     if (geometry) RebuildShape(b);
     ApplyPlacement(b);
     MarkDirty(b);
@@ -335,6 +392,7 @@ void World::FullSync() {
             ++i;
         }
     }
+    MaybeRebuildTree();
 }
 
 void World::HotSync() {
@@ -344,8 +402,21 @@ void World::HotSync() {
 bool World::Exact(Body& a, Body& b) {
     const ShapeDesc& da = a.placed.desc;
     const ShapeDesc& db = b.placed.desc;
-    if (da.kind == ShapeKind::Sphere && db.kind != ShapeKind::Mesh) return SpherePrimitiveOverlap(b.placed, a.placed.pos, da.radius);
-    if (db.kind == ShapeKind::Sphere && da.kind != ShapeKind::Mesh) return SpherePrimitiveOverlap(a.placed, b.placed.pos, db.radius);
+    const bool meshes = da.kind == ShapeKind::Mesh || db.kind == ShapeKind::Mesh;
+    if (!meshes) {
+        if (da.kind == ShapeKind::Sphere) return SpherePrimitiveOverlap(b.placed, a.placed.pos, da.radius);
+        if (db.kind == ShapeKind::Sphere) return SpherePrimitiveOverlap(a.placed, b.placed.pos, db.radius);
+        if (da.kind == ShapeKind::Box && db.kind == ShapeKind::Box) return BoxBoxOverlap(a.placed, b.placed);
+        // Distance between the shapes' cores, less their margins: exact, and no depth search needed.
+        auto* ca = static_cast<const btConvexShape*>(a.shape.get());
+        auto* cb = static_cast<const btConvexShape*>(b.shape.get());
+        btGjkEpaSolver2::sResults r;
+        const btTransform& ta = a.object.getWorldTransform();
+        const btTransform& tb = b.object.getWorldTransform();
+        if (btGjkEpaSolver2::Distance(ca, ta, cb, tb, tb.getOrigin() - ta.getOrigin(), r))
+            return r.distance - ca->getMargin() - cb->getMargin() <= kTouchTolerance;
+        return true;  // the cores overlap (or touch too closely to separate)
+    }
     TouchCallback cb;
     world_->contactPairTest(&a.object, &b.object, cb);
     return cb.touching;
@@ -388,7 +459,7 @@ TriggerEvent MakeEvent(bool enter, Body& x, Body& y) {
 void World::TriggerPass() {
     DeliverDeferred();
     FullSync();
-    broadphase_->calculateOverlappingPairs(dispatcher_.get());
+    OptimizeTrees();
     if (dirty_.empty()) return;
     std::sort(dirty_.begin(), dirty_.end(), [](const Body* a, const Body* b) { return a->seq < b->seq; });
     for (size_t i = 0; i < dirty_.size(); ++i) dirty_[i]->dirtyRank = static_cast<int>(i);
@@ -396,10 +467,15 @@ void World::TriggerPass() {
     std::vector<Body*> candidates, now;
     AabbCollector collect;
     collect.out = &candidates;
+    TriggerCollector collectTriggers;
+    collectTriggers.out = &candidates;
     for (Body* d : dirty_) {
         candidates.clear();
         now.clear();
-        broadphase_->aabbTest(ToBt(d->aabbMin), ToBt(d->aabbMax), collect);
+        // A solid can only touch volumes; a volume can touch anything.
+        if (d->trigger()) broadphase_->aabbTest(ToBt(d->aabbMin), ToBt(d->aabbMax), collect);
+        else if (triggers_.m_root)
+            triggers_.collideTV(triggers_.m_root, btDbvtVolume::FromMM(ToBt(d->aabbMin), ToBt(d->aabbMax)), collectTriggers);
         for (Body* c : candidates) {
             if (c == d || (!d->trigger() && !c->trigger()) || c->go == d->go) continue;
             if (c->dirty && c->dirtyRank < d->dirtyRank) continue;
@@ -429,6 +505,18 @@ void World::TriggerPass() {
     for (auto& e : events) Deliver(e);
 }
 
+void World::OptimizeTrees() {
+    // Proxies are never staged into the fixed tree (that would mean looking for pairs): keep the tree
+    // in shape ourselves, rebuilding it whole after many additions (a level loading).
+    btDbvt& tree = broadphase_->m_sets[0];
+    if (std::abs(tree.m_leaves - optimizedLeaves_) > std::max(64, optimizedLeaves_ / 8)) {
+        tree.optimizeTopDown();
+        optimizedLeaves_ = tree.m_leaves;
+    } else {
+        tree.optimizeIncremental(1 + tree.m_leaves / 100);
+    }
+}
+
 void World::TouchFromSweep(Body& mover, Body& other) {
     MarkDirty(mover);
     if (std::find(mover.touching.begin(), mover.touching.end(), &other) != mover.touching.end()) return;
@@ -439,56 +527,17 @@ void World::TouchFromSweep(Body& mover, Body& other) {
 // ---- queries -------------------------------------------------------------------------------
 
 template <class F>
-void World::TraverseRay(const Vec3& o, const Vec3& d, float& tmax, F&& leaf) const {
-    const Vec3 inv(1.f / d.x, 1.f / d.y, 1.f / d.z);
-    auto slab = [&](const btDbvtVolume& v, float limit, float& enter) {
-        const btVector3& mn = v.Mins();
-        const btVector3& mx = v.Maxs();
-        float tn = 0, tf = limit;
-        for (int i = 0; i < 3; ++i) {
-            float a = (mn[i] - o[i]) * inv[i], b = (mx[i] - o[i]) * inv[i];
-            tn = std::fmax(tn, std::fmin(a, b));
-            tf = std::fmin(tf, std::fmax(a, b));
-        }
-        enter = tn;
-        return tn <= tf;
-    };
-    struct Item {
-        const btDbvtNode* node;
+void World::EachOnRay(const Vec3& o, const Vec3& d, float& tmax, const QueryFilter& f, F&& hit) {
+    auto test = [&](Body& b, float& limit) {
+        if (!f.Accept(b)) return;
         float t;
+        Vec3 n;
+        if (RayBody(b, o, d, limit, t, n)) hit(b, t, n, limit);
     };
-    thread_local std::vector<Item> stack;
-    size_t base = stack.size();
-    for (int s = 0; s < 2; ++s) {
-        const btDbvtNode* root = broadphase_->m_sets[s].m_root;
-        float t;
-        if (root && slab(root->volume, tmax, t)) stack.push_back({root, t});
-    }
-    while (stack.size() > base) {
-        Item it = stack.back();
-        stack.pop_back();
-        if (it.t > tmax) continue;
-        if (it.node->isleaf()) {
-            if (Body* b = BodyOfProxy(static_cast<const btBroadphaseProxy*>(it.node->data))) leaf(*b, tmax);
-            continue;
-        }
-        const btDbvtNode* c0 = it.node->childs[0];
-        const btDbvtNode* c1 = it.node->childs[1];
-        float t0, t1;
-        bool h0 = slab(c0->volume, tmax, t0), h1 = slab(c1->volume, tmax, t1);
-        if (h0 && h1) {
-            if (t0 <= t1) {
-                stack.push_back({c1, t1});
-                stack.push_back({c0, t0});
-            } else {
-                stack.push_back({c0, t0});
-                stack.push_back({c1, t1});
-            }
-        } else if (h0) {
-            stack.push_back({c0, t0});
-        } else if (h1) {
-            stack.push_back({c1, t1});
-        }
+    tree_.Traverse(o, d, tmax, test);
+    for (Body* b : loose_) {
+        float t0, t1 = tmax;
+        if (ClipToBox(o, d, b->aabbMin, b->aabbMax, t0, t1)) test(*b, tmax);
     }
 }
 
@@ -502,13 +551,8 @@ bool World::RayClosest(const Vec3& o, const Vec3& d, float maxDist, const QueryF
     float tmax = maxDist;
     Body* best = nullptr;
     Vec3 bestN(0, 0, 0);
-    TraverseRay(o, d, tmax, [&](Body& b, float& limit) {
-        if (!f.Accept(b)) return;
-        float t;
-        Vec3 n;
-        bool h = b.placed.desc.kind == ShapeKind::Mesh ? RayMesh(b, o, d, limit, t, n)
-                                                        : RayPrimitive(b.placed, o, d, limit, t, n);
-        if (h && t <= limit && (!best || t < limit || b.seq < best->seq)) {
+    EachOnRay(o, d, tmax, f, [&](Body& b, float t, const Vec3& n, float& limit) {
+        if (t < limit || !best || b.seq < best->seq) {
             limit = t;
             best = &b;
             bestN = n;
@@ -527,13 +571,7 @@ void World::RayAll(const Vec3& o, const Vec3& d, float maxDist, const QueryFilte
     if (d == Vec3(0, 0, 0) || !(maxDist >= 0)) return;
     float tmax = maxDist;
     std::vector<std::pair<uint64_t, RaycastHit>> found;
-    TraverseRay(o, d, tmax, [&](Body& b, float& limit) {
-        if (!f.Accept(b)) return;
-        float t;
-        Vec3 n;
-        bool h = b.placed.desc.kind == ShapeKind::Mesh ? RayMesh(b, o, d, limit, t, n)
-                                                        : RayPrimitive(b.placed, o, d, limit, t, n);
-        if (!h) return;
+    EachOnRay(o, d, tmax, f, [&](Body& b, float t, const Vec3& n, float&) {
         RaycastHit r;
         r.distance = t;
         r.point = o + d * t;

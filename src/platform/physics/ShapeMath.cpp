@@ -234,6 +234,40 @@ bool SpherePrimitiveOverlap(const Placed& s, const Vec3& c, float r) {
     return false;
 }
 
+bool BoxBoxOverlap(const Placed& a, const Placed& b) {
+    // Separating axes: 3 + 3 face normals and 9 edge cross products.
+    const glm::mat3& A = a.basis;
+    const glm::mat3& B = b.basis;
+    const Vec3& ea = a.desc.halfExtents;
+    const Vec3& eb = b.desc.halfExtents;
+    float R[3][3], AbsR[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            R[i][j] = glm::dot(A[i], B[j]);
+            AbsR[i][j] = std::abs(R[i][j]) + 1e-6f;
+        }
+    Vec3 tw = b.pos - a.pos;
+    Vec3 t(glm::dot(tw, A[0]), glm::dot(tw, A[1]), glm::dot(tw, A[2]));
+    for (int i = 0; i < 3; ++i) {
+        float rb = eb[0] * AbsR[i][0] + eb[1] * AbsR[i][1] + eb[2] * AbsR[i][2];
+        if (std::abs(t[i]) > ea[i] + rb) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        float ra = ea[0] * AbsR[0][j] + ea[1] * AbsR[1][j] + ea[2] * AbsR[2][j];
+        if (std::abs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) > ra + eb[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            float ra = ea[i1] * AbsR[i2][j] + ea[i2] * AbsR[i1][j];
+            float rb = eb[j1] * AbsR[i][j2] + eb[j2] * AbsR[i][j1];
+            if (std::abs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb) return false;
+        }
+    }
+    return true;
+}
+
 void ShapeAabb(const Placed& s, Vec3& mn, Vec3& mx) {
     switch (s.desc.kind) {
         case ShapeKind::Box: {
