@@ -1,6 +1,8 @@
 // Pointer routing: hit order, blocking, interactability, drags, listeners and world taps.
 #include "ui/UiFixture.h"
 
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
 
@@ -11,8 +13,15 @@ namespace {
 
 std::vector<std::string> g_events;
 
-struct Recorder : Component, IPointerDownHandler, IPointerUpHandler, IPointerClickHandler, IBeginDragHandler, IDragHandler,
-                  IEndDragHandler, IPointerEnterHandler, IPointerExitHandler {
+struct Recorder : Component,
+                  IPointerDownHandler,
+                  IPointerUpHandler,
+                  IPointerClickHandler,
+                  IBeginDragHandler,
+                  IDragHandler,
+                  IEndDragHandler,
+                  IPointerEnterHandler,
+                  IPointerExitHandler {
     void Log(const char* what) { g_events.push_back(gameObject().name + "." + what); }
     void OnPointerDown(PointerEventData&) override { Log("down"); }
     void OnPointerUp(PointerEventData&) override { Log("up"); }
@@ -32,7 +41,7 @@ struct Tappable : Component {
 };
 
 class PointerTest : public UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         g_events.clear();
@@ -203,8 +212,8 @@ TEST_F(PointerTest, DragsGoToTheDragHandlerAndCancelThePress) {
     MoveTo({240, 200});
     MoveTo({260, 210});
     Release();
-    EXPECT_THAT(g_events, ::testing::ElementsAre("Area.enter", "Inner.down", "Area.begin", "Inner.up", "Area.drag",
-                                                 "Area.drag", "Area.end"));
+    EXPECT_THAT(g_events, ::testing::ElementsAre("Area.enter", "Inner.down", "Area.begin", "Inner.up",
+                                                 "Area.drag", "Area.drag", "Area.end"));
 }
 
 TEST_F(PointerTest, HoverEntersAndExitsEachObjectOnce) {
@@ -252,9 +261,48 @@ TEST_F(PointerTest, TapsThatMissTheInterfaceReachTheWorld) {
     Click({200, 100});  // nothing anywhere
     MoveTo({400, 300});
     MoveTo({200, 300});
-    EXPECT_THAT(g_events, ::testing::ElementsAre("Chest.mouseenter", "Chest.mousedown", "Chest.mouseup", "Chest.mouseexit",
-                                                 "Chest.mouseenter", "Chest.mouseexit"));
+    EXPECT_THAT(g_events, ::testing::ElementsAre("Chest.mouseenter", "Chest.mousedown", "Chest.mouseup",
+                                                 "Chest.mouseexit", "Chest.mouseenter", "Chest.mouseexit"));
     EXPECT_EQ(n, 1);
+}
+
+TEST_F(PointerTest, TheMainCameraReachesCollidersAndWorldSpaceCanvases) {
+    GameObject* cam = GameObject::Create("Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>();
+    cam->transform().SetPosition({0, 0, -10});
+    GameObject* chest = GameObject::Create("Chest");
+    chest->AddComponent<BoxCollider>()->size = {2, 2, 2};
+    chest->AddComponent<Tappable>();
+    chest->transform().SetPosition({0, 0, 5});
+    Step();
+    in().TouchDown(0, {400, 300});
+    Step();
+    in().TouchUp(0, {400, 300});
+    Step();
+    in().TouchDown(1, {20, 20});  // beside the chest
+    in().TouchUp(1, {20, 20});
+    Step();
+    EXPECT_THAT(g_events, ::testing::ElementsAre("Chest.mousedown", "Chest.mouseup"));
+
+    // A world-space screen in front of the chest takes the tap instead.
+    GameObject* screen = GameObject::Create("Screen");
+    screen->AddComponent<RectTransform>()->sizeDelta = {200, 100};
+    screen->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    screen->AddComponent<GraphicRaycaster>();
+    screen->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    int pressed = 0;
+    MakeButton(screen, "Open", {100, 50}, {40, 40}, &pressed);
+    Step();
+    in().TouchDown(0, {400, 300});
+    Step();
+    in().TouchUp(0, {400, 300});
+    Step();
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(g_events.size(), 2u);
+    Vec2 c = screen->FindChild("Open")->GetComponent<RectTransform>()->screenCenter();
+    EXPECT_NEAR(c.x, 400, 0.5f);
+    EXPECT_NEAR(c.y, 300, 0.5f);
 }
 
 }  // namespace

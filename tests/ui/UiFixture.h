@@ -11,7 +11,7 @@
 namespace ash::test {
 
 class UiTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Screen::SetSize(800, 600);

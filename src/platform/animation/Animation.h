@@ -14,9 +14,9 @@
 namespace ash {
 
 class Animation : public Component {
-public:
+  public:
     std::vector<AnimationClip> clips;
-    std::string clip;  // the default clip's name; empty: the first
+    std::string clip;               // the default clip's name; empty: the first
     bool playAutomatically = true;  // play the default clip whenever the component becomes active
     bool useUnscaledTime = false;   // keep playing while the game is paused (menus)
     float speed = 1;
@@ -50,7 +50,7 @@ public:
     // Called by the animation system once a frame.
     void Advance(float dt);
 
-private:
+  private:
     int IndexOf(const std::string& name) const;
     bool StartClip(int index);
     void Report(const std::string& name);

@@ -39,21 +39,26 @@ bool KeyValue(const nlohmann::json& v, Keyframe& k, int& n, std::string& err) {
     return false;
 }
 
-float Smooth(float t) { return t * t * (3 - 2 * t); }
+float Smooth(float t) {
+    return t * t * (3 - 2 * t);
+}
 }  // namespace
 
 std::array<float, 4> AnimationTrack::Sample(float t) const {
     if (keys.empty()) return {0, 0, 0, 0};
     if (t <= keys.front().time) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
-    auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
     const Keyframe& b = *it;
     const Keyframe& a = *(it - 1);
     if (interpolation == Interpolation::Step || b.time <= a.time) return a.value;
     float u = (t - a.time) / (b.time - a.time);
     if (interpolation == Interpolation::Smooth) u = Smooth(u);
     std::array<float, 4> out;
-    for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = a.value[static_cast<size_t>(i)] + (b.value[static_cast<size_t>(i)] - a.value[static_cast<size_t>(i)]) * u;
+    for (int i = 0; i < 4; ++i)
+        out[static_cast<size_t>(i)] = a.value[static_cast<size_t>(i)] +
+                                      (b.value[static_cast<size_t>(i)] - a.value[static_cast<size_t>(i)]) * u;
     return out;
 }
 
@@ -88,14 +93,17 @@ bool AnimationClip::FromJson(const nlohmann::json& j, AnimationClip& c, std::str
                 err = "tracks[" + std::to_string(ti) + "]: " + m;
                 return false;
             };
-            if (!tj.is_object() || !tj.contains("property") || !tj["property"].is_string()) return fail("'property' is required");
+            if (!tj.is_object() || !tj.contains("property") || !tj["property"].is_string())
+                return fail("'property' is required");
             AnimationTrack t;
             t.path = tj.value("path", std::string());
             t.property = tj["property"].get<std::string>();
             if (t.property == "active") t.interpolation = Interpolation::Step;
-            if (tj.contains("interpolation") && !FieldTraits<Interpolation>::FromJson(tj["interpolation"], t.interpolation, err))
+            if (tj.contains("interpolation") &&
+                !FieldTraits<Interpolation>::FromJson(tj["interpolation"], t.interpolation, err))
                 return fail(err);
-            if (!tj.contains("keys") || !tj["keys"].is_array() || tj["keys"].empty()) return fail("'keys' must be a list of [time, value]");
+            if (!tj.contains("keys") || !tj["keys"].is_array() || tj["keys"].empty())
+                return fail("'keys' must be a list of [time, value]");
             int comps = 0;
             for (auto& kj : tj["keys"]) {
                 Keyframe k;
@@ -116,7 +124,8 @@ bool AnimationClip::FromJson(const nlohmann::json& j, AnimationClip& c, std::str
                 t.keys.push_back(k);
             }
             t.components = comps;
-            std::stable_sort(t.keys.begin(), t.keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+            std::stable_sort(t.keys.begin(), t.keys.end(),
+                             [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
             last = std::max(last, t.keys.back().time);
             out.tracks.push_back(std::move(t));
         }
@@ -132,22 +141,30 @@ bool AnimationClip::FromJson(const nlohmann::json& j, AnimationClip& c, std::str
                 err = "events[" + std::to_string(ei) + "]: " + m;
                 return false;
             };
-            if (!ej.is_object() || !ej.contains("function") || !ej["function"].is_string()) return fail("'function' is required");
+            if (!ej.is_object() || !ej.contains("function") || !ej["function"].is_string())
+                return fail("'function' is required");
             ClipEvent e;
             e.function = ej["function"].get<std::string>();
             if (ej.contains("time")) {
                 if (!ej["time"].is_number()) return fail("'time' must be a number");
                 e.time = ej["time"].get<float>();
             }
-            if (ej.contains("int")) e.argument = ej["int"].get<int>();
-            else if (ej.contains("float")) e.argument = ej["float"].get<float>();
-            else if (ej.contains("text")) e.argument = ej["text"].get<std::string>();
-            else if (ej.contains("bool")) e.argument = ej["bool"].get<bool>();
-            if (ej.contains("receiver") && !FieldTraits<EventReceiver>::FromJson(ej["receiver"], e.receiver, err)) return fail(err);
+            if (ej.contains("int"))
+                e.argument = ej["int"].get<int>();
+            else if (ej.contains("float"))
+                e.argument = ej["float"].get<float>();
+            else if (ej.contains("text"))
+                e.argument = ej["text"].get<std::string>();
+            else if (ej.contains("bool"))
+                e.argument = ej["bool"].get<bool>();
+            if (ej.contains("receiver") &&
+                !FieldTraits<EventReceiver>::FromJson(ej["receiver"], e.receiver, err))
+                return fail(err);
             last = std::max(last, e.time);
             out.events.push_back(std::move(e));
         }
-        std::stable_sort(out.events.begin(), out.events.end(), [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
+        std::stable_sort(out.events.begin(), out.events.end(),
+                         [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
     }
     if (!hasLength) out.length = last;
     c = std::move(out);
@@ -168,7 +185,8 @@ nlohmann::json AnimationClip::ToJson() const {
         auto keysJ = nlohmann::json::array();
         for (auto& k : t.keys) {
             nlohmann::json v;
-            if (t.components == 1) v = k.value[0];
+            if (t.components == 1)
+                v = k.value[0];
             else
                 for (int i = 0; i < t.components; ++i) v.push_back(k.value[static_cast<size_t>(i)]);
             keysJ.push_back({k.time, v});
@@ -180,11 +198,16 @@ nlohmann::json AnimationClip::ToJson() const {
     auto eventsJ = nlohmann::json::array();
     for (auto& e : events) {
         nlohmann::json ej{{"time", e.time}, {"function", e.function}};
-        if (auto* i = std::get_if<int>(&e.argument)) ej["int"] = *i;
-        else if (auto* f = std::get_if<float>(&e.argument)) ej["float"] = *f;
-        else if (auto* s = std::get_if<std::string>(&e.argument)) ej["text"] = *s;
-        else if (auto* b = std::get_if<bool>(&e.argument)) ej["bool"] = *b;
-        if (e.receiver != EventReceiver::Self) ej["receiver"] = FieldTraits<EventReceiver>::ToJson(e.receiver);
+        if (auto* i = std::get_if<int>(&e.argument))
+            ej["int"] = *i;
+        else if (auto* f = std::get_if<float>(&e.argument))
+            ej["float"] = *f;
+        else if (auto* s = std::get_if<std::string>(&e.argument))
+            ej["text"] = *s;
+        else if (auto* b = std::get_if<bool>(&e.argument))
+            ej["bool"] = *b;
+        if (e.receiver != EventReceiver::Self)
+            ej["receiver"] = FieldTraits<EventReceiver>::ToJson(e.receiver);
         eventsJ.push_back(ej);
     }
     if (!events.empty()) j["events"] = eventsJ;

@@ -34,10 +34,10 @@ struct Keyframe {
 };
 
 struct AnimationTrack {
-    std::string path;      // child path from the clip's object; empty: the object itself
+    std::string path;  // child path from the clip's object; empty: the object itself
     std::string property;
     Interpolation interpolation = Interpolation::Linear;
-    int components = 1;    // how many numbers each key holds (1..4)
+    int components = 1;          // how many numbers each key holds (1..4)
     std::vector<Keyframe> keys;  // sorted by time
 
     std::array<float, 4> Sample(float t) const;
@@ -76,7 +76,9 @@ struct FieldTraits<AnimationClip> {
         }
         return AnimationClip::FromJson(j, c, err);
     }
-    static bool FromJson(const nlohmann::json& j, AnimationClip& c, std::string& err) { return AnimationClip::FromJson(j, c, err); }
+    static bool FromJson(const nlohmann::json& j, AnimationClip& c, std::string& err) {
+        return AnimationClip::FromJson(j, c, err);
+    }
     static nlohmann::json ToJson(const AnimationClip& c) { return c.ToJson(); }
     static bool FromArg(const Arg&, AnimationClip&, std::string& err) {
         err = "clips are not arguments";

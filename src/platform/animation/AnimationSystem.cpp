@@ -8,7 +8,8 @@
 namespace ash {
 
 namespace {
-[[maybe_unused]] const bool g_registered = (Engine::RegisterSystemFactory([](Engine&) { return std::make_unique<AnimationSystem>(); }), true);
+[[maybe_unused]] const bool g_registered =
+    (Engine::RegisterSystemFactory([](Engine&) { return std::make_unique<AnimationSystem>(); }), true);
 }
 
 AnimationSystem* AnimationSystem::Get() {
@@ -30,8 +31,10 @@ void AnimationSystem::PostUpdate() {
     for (auto& r : list) {
         Component* c = r.get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        if (auto* a = dynamic_cast<Animation*>(c)) a->Advance(a->useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
-        else if (auto* m = dynamic_cast<Animator*>(c)) m->Advance(m->useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+        if (auto* a = dynamic_cast<Animation*>(c))
+            a->Advance(a->useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+        else if (auto* m = dynamic_cast<Animator*>(c))
+            m->Advance(m->useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
     }
 }
 

@@ -10,7 +10,7 @@ namespace ash {
 class Component;
 
 class AnimationSystem : public EngineSystem {
-public:
+  public:
     const char* name() const override { return "Animation"; }
     void PostUpdate() override;
 
@@ -19,7 +19,7 @@ public:
     void Remove(Component* c);
     size_t count() const { return entries_.size(); }
 
-private:
+  private:
     std::vector<Ref<Component>> entries_;
 };
 

@@ -46,9 +46,14 @@ bool AnimatorController::FromJson(const nlohmann::json& j, AnimatorController& c
                 return err = "parameters[" + std::to_string(i) + "]: " + err, false;
             if (pj.contains("default")) {
                 const auto& d = pj["default"];
-                if (d.is_boolean()) p.defaultValue = d.get<bool>() ? 1.f : 0.f;
-                else if (d.is_number()) p.defaultValue = d.get<float>();
-                else return err = "parameters[" + std::to_string(i) + "]: 'default' must be a number or a bool", false;
+                if (d.is_boolean())
+                    p.defaultValue = d.get<bool>() ? 1.f : 0.f;
+                else if (d.is_number())
+                    p.defaultValue = d.get<float>();
+                else
+                    return err =
+                               "parameters[" + std::to_string(i) + "]: 'default' must be a number or a bool",
+                           false;
             }
             out.parameters.push_back(std::move(p));
         }
@@ -58,10 +63,12 @@ bool AnimatorController::FromJson(const nlohmann::json& j, AnimatorController& c
         for (size_t i = 0; i < ss->size(); ++i) {
             const auto& sj = (*ss)[i];
             std::string at = "states[" + std::to_string(i) + "]: ";
-            if (!sj.is_object() || !sj.contains("name") || !sj["name"].is_string()) return err = at + "'name' is required", false;
+            if (!sj.is_object() || !sj.contains("name") || !sj["name"].is_string())
+                return err = at + "'name' is required", false;
             AnimatorState s;
             s.name = sj["name"].get<std::string>();
-            if (sj.contains("clip") && !AnimationClip::FromJson(sj["clip"], s.clip, err)) return err = at + "clip: " + err, false;
+            if (sj.contains("clip") && !AnimationClip::FromJson(sj["clip"], s.clip, err))
+                return err = at + "clip: " + err, false;
             if (s.clip.name.empty()) s.clip.name = s.name;
             if (sj.contains("speed")) s.speed = sj["speed"].get<float>();
             s.speedParameter = sj.value("speedParameter", std::string());
@@ -76,12 +83,14 @@ bool AnimatorController::FromJson(const nlohmann::json& j, AnimatorController& c
         for (size_t i = 0; i < ts->size(); ++i) {
             const auto& tj = (*ts)[i];
             std::string at = "transitions[" + std::to_string(i) + "]: ";
-            if (!tj.is_object() || !tj.contains("to") || !tj["to"].is_string()) return err = at + "'to' is required", false;
+            if (!tj.is_object() || !tj.contains("to") || !tj["to"].is_string())
+                return err = at + "'to' is required", false;
             AnimatorTransition t;
             t.from = tj.value("from", std::string("Any"));
             t.to = tj["to"].get<std::string>();
             if (out.FindState(t.to) < 0) return err = at + "no state '" + t.to + "'", false;
-            if (t.from != "Any" && out.FindState(t.from) < 0) return err = at + "no state '" + t.from + "'", false;
+            if (t.from != "Any" && out.FindState(t.from) < 0)
+                return err = at + "no state '" + t.from + "'", false;
             if (tj.contains("exitTime")) {
                 t.hasExitTime = true;
                 t.exitTime = tj["exitTime"].get<float>();
@@ -91,15 +100,19 @@ bool AnimatorController::FromJson(const nlohmann::json& j, AnimatorController& c
                 if (!tj["conditions"].is_array()) return err = at + "'conditions' must be a list", false;
                 for (auto& cj : tj["conditions"]) {
                     AnimatorCondition c;
-                    if (!cj.is_object() || !cj.contains("parameter")) return err = at + "a condition needs 'parameter'", false;
+                    if (!cj.is_object() || !cj.contains("parameter"))
+                        return err = at + "a condition needs 'parameter'", false;
                     c.parameter = cj["parameter"].get<std::string>();
-                    if (out.FindParameter(c.parameter) < 0) return err = at + "no parameter '" + c.parameter + "'", false;
-                    if (cj.contains("mode") && !FieldTraits<ConditionMode>::FromJson(cj["mode"], c.mode, err)) return err = at + err, false;
+                    if (out.FindParameter(c.parameter) < 0)
+                        return err = at + "no parameter '" + c.parameter + "'", false;
+                    if (cj.contains("mode") && !FieldTraits<ConditionMode>::FromJson(cj["mode"], c.mode, err))
+                        return err = at + err, false;
                     c.threshold = cj.value("threshold", 0.f);
                     t.conditions.push_back(std::move(c));
                 }
             }
-            if (!t.hasExitTime && t.conditions.empty()) return err = at + "needs conditions or an exitTime", false;
+            if (!t.hasExitTime && t.conditions.empty())
+                return err = at + "needs conditions or an exitTime", false;
             out.transitions.push_back(std::move(t));
         }
     }
@@ -110,7 +123,10 @@ bool AnimatorController::FromJson(const nlohmann::json& j, AnimatorController& c
 nlohmann::json AnimatorController::ToJson() const {
     nlohmann::json j;
     auto ps = nlohmann::json::array();
-    for (auto& p : parameters) ps.push_back({{"name", p.name}, {"type", FieldTraits<ParamType>::ToJson(p.type)}, {"default", p.defaultValue}});
+    for (auto& p : parameters)
+        ps.push_back({{"name", p.name},
+                      {"type", FieldTraits<ParamType>::ToJson(p.type)},
+                      {"default", p.defaultValue}});
     j["parameters"] = ps;
     auto ss = nlohmann::json::array();
     for (auto& s : states) {
@@ -126,7 +142,9 @@ nlohmann::json AnimatorController::ToJson() const {
         if (t.canTransitionToSelf) tj["canTransitionToSelf"] = true;
         auto cs = nlohmann::json::array();
         for (auto& c : t.conditions)
-            cs.push_back({{"parameter", c.parameter}, {"mode", FieldTraits<ConditionMode>::ToJson(c.mode)}, {"threshold", c.threshold}});
+            cs.push_back({{"parameter", c.parameter},
+                          {"mode", FieldTraits<ConditionMode>::ToJson(c.mode)},
+                          {"threshold", c.threshold}});
         if (!cs.empty()) tj["conditions"] = cs;
         ts.push_back(tj);
     }
@@ -145,7 +163,8 @@ bool Animator::Init() {
     player_.Reset();
     if (!controller) return false;
     for (auto& p : controller->parameters) values_.push_back({p.defaultValue, p.defaultValue != 0});
-    int s = controller->defaultState.empty() ? (controller->states.empty() ? -1 : 0) : controller->FindState(controller->defaultState);
+    int s = controller->defaultState.empty() ? (controller->states.empty() ? -1 : 0)
+                                             : controller->FindState(controller->defaultState);
     if (s >= 0) Enter(s);
     return true;
 }
@@ -171,8 +190,8 @@ Animator::Value* Animator::Param(const std::string& name, ParamType type, bool) 
         if (tb == boolish) return &values_[static_cast<size_t>(i)];
     }
     if (reported_.insert(name).second)
-        Log::Warn("[Animator] {}: parameter '{}' does not exist{}", gameObjectPtr() ? gameObject().Path() : "?", name,
-                  i >= 0 ? " with that type" : "");
+        Log::Warn("[Animator] {}: parameter '{}' does not exist{}",
+                  gameObjectPtr() ? gameObject().Path() : "?", name, i >= 0 ? " with that type" : "");
     return nullptr;
 }
 
@@ -207,7 +226,9 @@ int Animator::GetInteger(const std::string& n) const {
     const Value* v = ParamRead(n, ParamType::Int);
     return v ? static_cast<int>(std::lround(v->f)) : 0;
 }
-bool Animator::HasParameter(const std::string& n) const { return controller && controller->FindParameter(n) >= 0; }
+bool Animator::HasParameter(const std::string& n) const {
+    return controller && controller->FindParameter(n) >= 0;
+}
 
 void Animator::Play(const std::string& stateName) {
     if (!Init()) return;
@@ -238,12 +259,18 @@ bool Animator::Holds(const AnimatorCondition& c) const {
     ParamType t = controller->parameters[static_cast<size_t>(i)].type;
     bool boolish = t == ParamType::Bool || t == ParamType::Trigger;
     switch (c.mode) {
-        case ConditionMode::If: return boolish ? v.set : v.f != 0;
-        case ConditionMode::IfNot: return boolish ? !v.set : v.f == 0;
-        case ConditionMode::Greater: return v.f > c.threshold;
-        case ConditionMode::Less: return v.f < c.threshold;
-        case ConditionMode::Equals: return std::lround(v.f) == std::lround(c.threshold);
-        case ConditionMode::NotEqual: return std::lround(v.f) != std::lround(c.threshold);
+        case ConditionMode::If:
+            return boolish ? v.set : v.f != 0;
+        case ConditionMode::IfNot:
+            return boolish ? !v.set : v.f == 0;
+        case ConditionMode::Greater:
+            return v.f > c.threshold;
+        case ConditionMode::Less:
+            return v.f < c.threshold;
+        case ConditionMode::Equals:
+            return std::lround(v.f) == std::lround(c.threshold);
+        case ConditionMode::NotEqual:
+            return std::lround(v.f) != std::lround(c.threshold);
     }
     return false;
 }
@@ -257,7 +284,8 @@ bool Animator::Conditions(const AnimatorTransition& t) const {
 void Animator::Consume(const AnimatorTransition& t) {
     for (auto& c : t.conditions) {
         int i = controller->FindParameter(c.parameter);
-        if (i >= 0 && controller->parameters[static_cast<size_t>(i)].type == ParamType::Trigger) values_[static_cast<size_t>(i)].set = false;
+        if (i >= 0 && controller->parameters[static_cast<size_t>(i)].type == ParamType::Trigger)
+            values_[static_cast<size_t>(i)].set = false;
     }
 }
 

@@ -9,7 +9,8 @@
 //      "defaultState": "Idle",
 //      "states": [{"name": "Idle", "clip": {"name": "Idle", "length": 1, "wrapMode": "Loop"}},
 //                 {"name": "Reload", "speedParameter": "ReloadSpeed", "clip": {...}}],
-//      "transitions": [{"from": "Any", "to": "Reload", "conditions": [{"parameter": "Reload", "mode": "If"}]},
+//      "transitions": [{"from": "Any", "to": "Reload", "conditions": [{"parameter": "Reload", "mode":
+//      "If"}]},
 //                      {"from": "Reload", "to": "Idle", "exitTime": 1}]}}
 //
 // Condition modes: If / IfNot (bool or trigger), Greater / Less (numbers), Equals / NotEqual (int).
@@ -30,7 +31,8 @@ namespace ash {
 enum class ParamType { Float, Int, Bool, Trigger };
 ASH_ENUM_NAMES(ParamType, {0, "Float"}, {1, "Int"}, {2, "Bool"}, {3, "Trigger"});
 enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
-ASH_ENUM_NAMES(ConditionMode, {0, "If"}, {1, "IfNot"}, {2, "Greater"}, {3, "Less"}, {4, "Equals"}, {5, "NotEqual"});
+ASH_ENUM_NAMES(ConditionMode, {0, "If"}, {1, "IfNot"}, {2, "Greater"}, {3, "Less"}, {4, "Equals"},
+               {5, "NotEqual"});
 
 struct AnimatorParameter {
     std::string name;
@@ -97,7 +99,9 @@ struct FieldTraits<AnimatorControllerPtr> {
         c = std::move(out);
         return true;
     }
-    static nlohmann::json ToJson(const AnimatorControllerPtr& c) { return c ? c->ToJson() : nlohmann::json(nullptr); }
+    static nlohmann::json ToJson(const AnimatorControllerPtr& c) {
+        return c ? c->ToJson() : nlohmann::json(nullptr);
+    }
     static bool FromArg(const Arg&, AnimatorControllerPtr&, std::string& err) {
         err = "controllers are not arguments";
         return false;
@@ -106,7 +110,7 @@ struct FieldTraits<AnimatorControllerPtr> {
 };
 
 class Animator : public Component {
-public:
+  public:
     AnimatorControllerPtr controller;
     float speed = 1;  // playback speed of the whole controller
     bool useUnscaledTime = false;
@@ -137,7 +141,7 @@ public:
     void OnDisable() override;
     void Advance(float dt);
 
-private:
+  private:
     struct Value {
         float f = 0;
         bool set = false;  // bools and triggers

@@ -26,13 +26,15 @@ bool CallOn(GameObject& g, const ClipEvent& e) {
         if (!c) continue;
         any = true;
         std::string result, error;
-        bool ok = hasArg && Registry::Invoke(*c, e.function, std::span<const Arg>(&e.argument, 1), result, error);
+        bool ok =
+            hasArg && Registry::Invoke(*c, e.function, std::span<const Arg>(&e.argument, 1), result, error);
         if (!ok) ok = Registry::Invoke(*c, e.function, {}, result, error);
         if (!ok) {
             static std::set<std::string> reported;
             std::string key = g.Path() + "|" + e.function;
             if (reported.insert(key).second)
-                Log::Error("[Animation] {}: event '{}' could not call {}.{}: {}", g.Path(), e.function, c->typeName(), e.function, error);
+                Log::Error("[Animation] {}: event '{}' could not call {}.{}: {}", g.Path(), e.function,
+                           c->typeName(), e.function, error);
         }
     }
     return any;
@@ -42,7 +44,9 @@ bool CallOn(GameObject& g, const ClipEvent& e) {
 bool DispatchClipEvent(GameObject& root, const ClipEvent& e, const AnimationClip& clip) {
     bool handled = false;
     switch (e.receiver) {
-        case EventReceiver::Self: handled = CallOn(root, e); break;
+        case EventReceiver::Self:
+            handled = CallOn(root, e);
+            break;
         case EventReceiver::Parent:
             if (GameObject* p = root.parent()) handled = CallOn(*p, e);
             break;
@@ -54,7 +58,8 @@ bool DispatchClipEvent(GameObject& root, const ClipEvent& e, const AnimationClip
         static std::set<std::string> reported;
         std::string key = root.Path() + "|" + clip.name + "|" + e.function;
         if (reported.insert(key).second)
-            Log::Warn("[Animation] {}: event '{}' of clip '{}' has no receiver", root.Path(), e.function, clip.name);
+            Log::Warn("[Animation] {}: event '{}' of clip '{}' has no receiver", root.Path(), e.function,
+                      clip.name);
     }
     return handled;
 }
@@ -87,7 +92,8 @@ float ClipPlayer::sampleTime() const {
     return time_;
 }
 
-bool ClipPlayer::Fire(float from, float to, bool inclusiveFrom, GameObject& root, const std::function<bool()>& stillCurrent) {
+bool ClipPlayer::Fire(float from, float to, bool inclusiveFrom, GameObject& root,
+                      const std::function<bool()>& stillCurrent) {
     const AnimationClip* clip = clip_;
     bool mirrored = clip->wrapMode == WrapMode::PingPong && (pass_ % 2) == 1;
     auto inRange = [&](float t) {
@@ -106,7 +112,8 @@ bool ClipPlayer::Fire(float from, float to, bool inclusiveFrom, GameObject& root
     return true;
 }
 
-ClipPlayer::Result ClipPlayer::Advance(float seconds, WrapMode wrap, GameObject& root, const std::function<bool()>& stillCurrent) {
+ClipPlayer::Result ClipPlayer::Advance(float seconds, WrapMode wrap, GameObject& root,
+                                       const std::function<bool()>& stillCurrent) {
     Result r;
     if (!clip_) return r;
     const float len = clip_->length;
@@ -135,7 +142,9 @@ ClipPlayer::Result ClipPlayer::Advance(float seconds, WrapMode wrap, GameObject&
                 r.finished = true;
                 r.leftover = remaining;
                 return r;
-            case WrapMode::ClampForever: held_ = true; return r;
+            case WrapMode::ClampForever:
+                held_ = true;
+                return r;
             case WrapMode::Loop:
             case WrapMode::PingPong:
                 ++pass_;
@@ -156,10 +165,14 @@ void ClipPlayer::Resolve(Binding& b, const AnimationTrack& t, GameObject& root) 
     if (g) {
         b.go = g;
         const std::string& p = t.property;
-        if (p == "localPosition") b.kind = Binding::Kind::LocalPosition;
-        else if (p == "localEulerAngles" || p == "localRotation") b.kind = Binding::Kind::LocalEuler;
-        else if (p == "localScale") b.kind = Binding::Kind::LocalScale;
-        else if (p == "active") b.kind = Binding::Kind::Active;
+        if (p == "localPosition")
+            b.kind = Binding::Kind::LocalPosition;
+        else if (p == "localEulerAngles" || p == "localRotation")
+            b.kind = Binding::Kind::LocalEuler;
+        else if (p == "localScale")
+            b.kind = Binding::Kind::LocalScale;
+        else if (p == "active")
+            b.kind = Binding::Kind::Active;
         else if (p.rfind("material.", 0) == 0) {
             b.name = p.substr(9);
             for (auto& c : g->components()) {
@@ -188,8 +201,8 @@ void ClipPlayer::Resolve(Binding& b, const AnimationTrack& t, GameObject& root) 
         static std::set<std::string> reported;
         std::string key = root.Path() + "|" + clip_->name + "|" + t.path + "|" + t.property;
         if (reported.insert(key).second)
-            Log::Warn("[Animation] {}: clip '{}' animates '{}' of '{}', which is not there", root.Path(), clip_->name, t.property,
-                      t.path.empty() ? "." : t.path);
+            Log::Warn("[Animation] {}: clip '{}' animates '{}' of '{}', which is not there", root.Path(),
+                      clip_->name, t.property, t.path.empty() ? "." : t.path);
     }
 }
 
@@ -204,10 +217,18 @@ void ClipPlayer::Apply(Binding& b, const AnimationTrack& t, const std::array<flo
     b.hasLast = true;
     Vec3 v3(v[0], v[1], v[2]);
     switch (b.kind) {
-        case Binding::Kind::LocalPosition: g->transform().SetLocalPosition(v3); break;
-        case Binding::Kind::LocalEuler: g->transform().SetLocalEulerAngles(v3); break;
-        case Binding::Kind::LocalScale: g->transform().SetLocalScale(v3); break;
-        case Binding::Kind::Active: g->SetActive(v[0] >= 0.5f); break;
+        case Binding::Kind::LocalPosition:
+            g->transform().SetLocalPosition(v3);
+            break;
+        case Binding::Kind::LocalEuler:
+            g->transform().SetLocalEulerAngles(v3);
+            break;
+        case Binding::Kind::LocalScale:
+            g->transform().SetLocalScale(v3);
+            break;
+        case Binding::Kind::Active:
+            g->SetActive(v[0] >= 0.5f);
+            break;
         case Binding::Kind::Material: {
             Component* c = b.comp.get();
             if (!c) break;
@@ -221,9 +242,12 @@ void ClipPlayer::Apply(Binding& b, const AnimationTrack& t, const std::array<flo
             if (!c) break;
             const std::string& type = b.field->typeName;
             nlohmann::json j;
-            if (type == "bool") j = v[0] >= 0.5f;
-            else if (type == "int" || type == "enum") j = static_cast<int>(std::lround(v[0]));
-            else if (t.components == 1 && type == "float") j = v[0];
+            if (type == "bool")
+                j = v[0] >= 0.5f;
+            else if (type == "int" || type == "enum")
+                j = static_cast<int>(std::lround(v[0]));
+            else if (t.components == 1 && type == "float")
+                j = v[0];
             else
                 for (int i = 0; i < t.components; ++i) j.push_back(v[static_cast<size_t>(i)]);
             std::string err;
@@ -235,7 +259,8 @@ void ClipPlayer::Apply(Binding& b, const AnimationTrack& t, const std::array<flo
             break;
         }
         case Binding::Kind::Unresolved:
-        case Binding::Kind::Failed: break;
+        case Binding::Kind::Failed:
+            break;
     }
 }
 

@@ -12,7 +12,7 @@ namespace ash {
 struct FieldInfo;
 
 class ClipPlayer {
-public:
+  public:
     // Starts `clip` from its beginning (events at time 0 fire on the first advance).
     void Start(const AnimationClip& clip);
     void Reset() { clip_ = nullptr; }
@@ -31,12 +31,21 @@ public:
 
     float time() const { return time_; }  // within the current pass
     int pass() const { return pass_; }
-    float normalizedTime() const;         // passes done + fraction of this one
+    float normalizedTime() const;  // passes done + fraction of this one
     void SetTime(float t);
 
-private:
+  private:
     struct Binding {
-        enum class Kind { Unresolved, Failed, LocalPosition, LocalEuler, LocalScale, Active, Field, Material };
+        enum class Kind {
+            Unresolved,
+            Failed,
+            LocalPosition,
+            LocalEuler,
+            LocalScale,
+            Active,
+            Field,
+            Material
+        };
         Kind kind = Kind::Unresolved;
         Ref<GameObject> go;
         Ref<Component> comp;
@@ -45,7 +54,8 @@ private:
         bool hasLast = false;
         std::array<float, 4> last{};
     };
-    bool Fire(float from, float to, bool inclusiveFrom, GameObject& root, const std::function<bool()>& stillCurrent);
+    bool Fire(float from, float to, bool inclusiveFrom, GameObject& root,
+              const std::function<bool()>& stillCurrent);
     void Resolve(Binding& b, const AnimationTrack& t, GameObject& root);
     void Apply(Binding& b, const AnimationTrack& t, const std::array<float, 4>& v);
     float sampleTime() const;

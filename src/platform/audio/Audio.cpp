@@ -36,7 +36,8 @@ AudioOutput::VoiceParams Params(const AudioSource& s, float volume, bool loop) {
 
 bool CanPlay(const AudioSource& s) {
     if (s.isActiveAndEnabled()) return true;
-    Log::Warn("[Audio] {}: cannot play a disabled audio source", s.gameObjectPtr() ? s.gameObject().Path() : "?");
+    Log::Warn("[Audio] {}: cannot play a disabled audio source",
+              s.gameObjectPtr() ? s.gameObject().Path() : "?");
     return false;
 }
 }  // namespace
@@ -66,7 +67,8 @@ void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) {
     AudioSystem* sys = AudioSystem::Get();
     if (!c || !sys || !CanPlay(*this)) return;
     sys->Record(*this, *c, volumeScale, true);
-    if (AudioOutput* out = sys->output()) out->Play(c, Params(*this, sys->EffectiveVolume(*this, volumeScale), false));
+    if (AudioOutput* out = sys->output())
+        out->Play(c, Params(*this, sys->EffectiveVolume(*this, volumeScale), false));
 }
 
 void AudioSource::Stop() {
@@ -79,7 +81,8 @@ void AudioSource::Stop() {
 void AudioSource::Pause() {
     if (!playing_ || paused_) return;
     paused_ = true;
-    if (AudioSystem* sys = AudioSystem::Get(); sys && sys->output() && voice_) sys->output()->SetPaused(voice_, true);
+    if (AudioSystem* sys = AudioSystem::Get(); sys && sys->output() && voice_)
+        sys->output()->SetPaused(voice_, true);
 }
 
 void AudioSource::UnPause() {
@@ -93,8 +96,12 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 // --- listener ---
 
@@ -120,16 +127,22 @@ AudioSystem* AudioSystem::Get() {
     return e ? e->GetSystem<AudioSystem>() : nullptr;
 }
 
-void AudioSystem::SetOutputFactory(std::function<std::unique_ptr<AudioOutput>()> f) { OutputFactory() = std::move(f); }
+void AudioSystem::SetOutputFactory(std::function<std::unique_ptr<AudioOutput>()> f) {
+    OutputFactory() = std::move(f);
+}
 
 float AudioSystem::EffectiveVolume(const AudioSource& s, float scale) const {
     if (s.mute) return 0;
     return std::max(0.f, s.volume * scale * groupVolume(s.group) * listenerVolume_);
 }
 
-void AudioSystem::SetListenerVolume(float v) { listenerVolume_ = std::clamp(v, 0.f, 1.f); }
+void AudioSystem::SetListenerVolume(float v) {
+    listenerVolume_ = std::clamp(v, 0.f, 1.f);
+}
 
-void AudioSystem::SetGroupVolume(AudioGroup g, float v) { groups_[static_cast<int>(g)] = std::clamp(v, 0.f, 1.f); }
+void AudioSystem::SetGroupVolume(AudioGroup g, float v) {
+    groups_[static_cast<int>(g)] = std::clamp(v, 0.f, 1.f);
+}
 
 void AudioSystem::SetListenerPaused(bool p) {
     if (paused_ == p) return;
@@ -161,7 +174,8 @@ size_t AudioSystem::CountPlays(std::string_view clip, std::string_view source) c
 }
 
 void AudioSystem::Track(AudioSource* s) {
-    if (std::none_of(playing_.begin(), playing_.end(), [s](const Ref<AudioSource>& r) { return r.get() == s; }))
+    if (std::none_of(playing_.begin(), playing_.end(),
+                     [s](const Ref<AudioSource>& r) { return r.get() == s; }))
         playing_.emplace_back(s);
 }
 
@@ -192,7 +206,8 @@ void AudioSystem::PostLateUpdate() {
     }
     std::erase_if(playing_, [](const Ref<AudioSource>& r) { return !r || !r->playing_; });
     if (output_)
-        if (auto* l = FindObjectOfType<AudioListener>()) output_->SetListener(l->transform().position(), l->transform().rotation());
+        if (auto* l = FindObjectOfType<AudioListener>())
+            output_->SetListener(l->transform().position(), l->transform().rotation());
 }
 
 void AudioSystem::SceneChanged(Scene&) {

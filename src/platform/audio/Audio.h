@@ -21,7 +21,7 @@ enum class AudioGroup { Sound, Music };
 ASH_ENUM_NAMES(AudioGroup, {0, "sound"}, {1, "music"});
 
 class AudioSource : public Component {
-public:
+  public:
     AudioClipRef clip;
     float volume = 1;
     float pitch = 1;
@@ -46,7 +46,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class AudioSystem;
     bool playing_ = false, paused_ = false;
     float time_ = 0;
@@ -56,7 +56,7 @@ private:
 
 // The ears: the listener's volume scales everything; pausing it pauses every source.
 class AudioListener : public Component {
-public:
+  public:
     static float volume();
     static void SetVolume(float v);
     static bool pause();
@@ -65,11 +65,11 @@ public:
 
 struct PlayRecord {
     int64_t frame = 0;
-    float time = 0;          // game time since start
-    std::string source;      // object path of the source
-    std::string clip;        // clip name
+    float time = 0;      // game time since start
+    std::string source;  // object path of the source
+    std::string clip;    // clip name
     float pitch = 1;
-    float volume = 1;        // the source's volume x the one-shot scale
+    float volume = 1;           // the source's volume x the one-shot scale
     float effectiveVolume = 1;  // with mute, group and listener applied
     bool oneShot = false;
     bool loop = false;
@@ -78,7 +78,7 @@ struct PlayRecord {
 
 // Where real sound goes (the SDL back end); voices are ids the output chooses.
 class AudioOutput {
-public:
+  public:
     struct VoiceParams {
         float volume = 1;  // effective
         float pitch = 1;
@@ -98,7 +98,7 @@ public:
 };
 
 class AudioSystem : public EngineSystem {
-public:
+  public:
     const char* name() const override { return "Audio"; }
     int order() const override { return 100; }
     void PostLateUpdate() override;
@@ -123,7 +123,7 @@ public:
     void SetGroupVolume(AudioGroup g, float v);
     float EffectiveVolume(const AudioSource& s, float scale = 1) const;
 
-private:
+  private:
     friend class AudioSource;
     void Record(const AudioSource& s, const AudioClip& c, float scale, bool oneShot);
     void Track(AudioSource* s);

@@ -24,7 +24,8 @@ bool SafeName(std::string_view n) {
     size_t start = 0;
     while (start <= n.size()) {
         size_t end = n.find('/', start);
-        std::string_view seg = n.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view seg =
+            n.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (seg.empty() || seg == "." || seg == "..") return false;
         if (end == std::string_view::npos) break;
         start = end + 1;
@@ -34,8 +35,12 @@ bool SafeName(std::string_view n) {
     return true;
 }
 
-uint32_t U32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t U32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t U16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 struct WavInfo {
     int format = 0, channels = 0, rate = 0, bits = 0;
@@ -46,7 +51,8 @@ struct WavInfo {
 bool ReadWav(const std::string& file, WavInfo& w, std::string& err) {
     std::ifstream in(file, std::ios::binary);
     unsigned char h[12];
-    if (!in.read(reinterpret_cast<char*>(h), 12) || std::memcmp(h, "RIFF", 4) != 0 || std::memcmp(h + 8, "WAVE", 4) != 0) {
+    if (!in.read(reinterpret_cast<char*>(h), 12) || std::memcmp(h, "RIFF", 4) != 0 ||
+        std::memcmp(h + 8, "WAVE", 4) != 0) {
         err = file + ": not a WAV file";
         return false;
     }
@@ -98,7 +104,8 @@ std::map<std::string, std::weak_ptr<AudioClip>>& Cache() {
 }
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> interleaved, int channels, int frequency) {
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> interleaved, int channels,
+                                             int frequency) {
     auto c = std::make_shared<AudioClip>();
     c->name_ = std::move(name);
     c->channels_ = std::max(1, channels);
@@ -109,10 +116,12 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
     return c;
 }
 
-std::shared_ptr<AudioClip> AudioClip::Generate(std::string name, float seconds, int frequency, const std::function<float(float)>& wave) {
+std::shared_ptr<AudioClip> AudioClip::Generate(std::string name, float seconds, int frequency,
+                                               const std::function<float(float)>& wave) {
     size_t n = static_cast<size_t>(std::max(0.f, seconds) * static_cast<float>(frequency));
     std::vector<float> s(n);
-    for (size_t i = 0; i < n; ++i) s[i] = std::clamp(wave(static_cast<float>(i) / static_cast<float>(frequency)), -1.f, 1.f);
+    for (size_t i = 0; i < n; ++i)
+        s[i] = std::clamp(wave(static_cast<float>(i) / static_cast<float>(frequency)), -1.f, 1.f);
     return Create(std::move(name), std::move(s), 1, frequency);
 }
 
@@ -208,7 +217,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view name, std::string& e
     std::string file;
     bool ogg = false;
     std::error_code ec;
-    if (std::filesystem::is_regular_file(base + ".wav", ec)) file = base + ".wav";
+    if (std::filesystem::is_regular_file(base + ".wav", ec))
+        file = base + ".wav";
     else if (std::filesystem::is_regular_file(base + ".ogg", ec)) {
         file = base + ".ogg";
         ogg = true;

@@ -12,24 +12,28 @@
 namespace ash {
 
 class AudioClip {
-public:
+  public:
     const std::string& name() const { return name_; }
     int frequency() const { return frequency_; }
     int channels() const { return channels_; }
     size_t sampleCount() const { return frames_; }  // per channel
-    float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / static_cast<float>(frequency_) : 0.f; }
+    float length() const {
+        return frequency_ > 0 ? static_cast<float>(frames_) / static_cast<float>(frequency_) : 0.f;
+    }
     // Interleaved samples in -1..1 (decoded now if not yet); empty when the file cannot be decoded.
     const std::vector<float>& samples() const;
     const std::string& file() const { return file_; }
 
     // A clip from samples made in code.
-    static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> interleaved, int channels, int frequency);
+    static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> interleaved, int channels,
+                                             int frequency);
     // A clip of `seconds` from a function of time (mono).
-    static std::shared_ptr<AudioClip> Generate(std::string name, float seconds, int frequency, const std::function<float(float)>& wave);
+    static std::shared_ptr<AudioClip> Generate(std::string name, float seconds, int frequency,
+                                               const std::function<float(float)>& wave);
     // assets/audio/<name>.wav or .ogg; shared while in use. Null with `err` set when missing or unreadable.
     static std::shared_ptr<AudioClip> Load(std::string_view name, std::string& err);
 
-private:
+  private:
     bool ReadHeader(std::string& err);
     void Decode() const;
     std::string name_, file_;
@@ -68,7 +72,9 @@ struct FieldTraits<AudioClipRef> {
         }
         return FromString(j.get<std::string>(), c, err);
     }
-    static nlohmann::json ToJson(const AudioClipRef& c) { return c ? nlohmann::json(c->name()) : nlohmann::json(nullptr); }
+    static nlohmann::json ToJson(const AudioClipRef& c) {
+        return c ? nlohmann::json(c->name()) : nlohmann::json(nullptr);
+    }
     static bool FromArg(const Arg& a, AudioClipRef& c, std::string& err) {
         if (std::holds_alternative<std::monostate>(a)) {
             c.reset();

@@ -19,19 +19,109 @@ namespace ash {
 
 enum class KeyCode : int {
     None = 0,
-    Backspace = 8, Tab = 9, Return = 13, Escape = 27, Space = 32,
-    Alpha0 = 48, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    A = 97, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Backspace = 8,
+    Tab = 9,
+    Return = 13,
+    Escape = 27,
+    Space = 32,
+    Alpha0 = 48,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    A = 97,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
     Delete = 127,
-    Keypad0 = 256, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
-    KeypadPeriod, KeypadDivide, KeypadMultiply, KeypadMinus, KeypadPlus, KeypadEnter,
-    UpArrow = 273, DownArrow, RightArrow, LeftArrow, Insert, Home, End, PageUp, PageDown,
-    F1 = 282, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    RightShift = 303, LeftShift, RightControl, LeftControl, RightAlt, LeftAlt,
-    Mouse0 = 323, Mouse1, Mouse2, Mouse3, Mouse4, Mouse5, Mouse6,
+    Keypad0 = 256,
+    Keypad1,
+    Keypad2,
+    Keypad3,
+    Keypad4,
+    Keypad5,
+    Keypad6,
+    Keypad7,
+    Keypad8,
+    Keypad9,
+    KeypadPeriod,
+    KeypadDivide,
+    KeypadMultiply,
+    KeypadMinus,
+    KeypadPlus,
+    KeypadEnter,
+    UpArrow = 273,
+    DownArrow,
+    RightArrow,
+    LeftArrow,
+    Insert,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    F1 = 282,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    RightShift = 303,
+    LeftShift,
+    RightControl,
+    LeftControl,
+    RightAlt,
+    LeftAlt,
+    Mouse0 = 323,
+    Mouse1,
+    Mouse2,
+    Mouse3,
+    Mouse4,
+    Mouse5,
+    Mouse6,
     // Buttons of the first gamepad.
-    JoystickButton0 = 330, JoystickButton1, JoystickButton2, JoystickButton3, JoystickButton4,
-    JoystickButton5, JoystickButton6, JoystickButton7, JoystickButton8, JoystickButton9,
+    JoystickButton0 = 330,
+    JoystickButton1,
+    JoystickButton2,
+    JoystickButton3,
+    JoystickButton4,
+    JoystickButton5,
+    JoystickButton6,
+    JoystickButton7,
+    JoystickButton8,
+    JoystickButton9,
 };
 
 // "W", "LeftShift", "Alpha1" (also "1"), "Space", "F1", "JoystickButton6", "Mouse0"; None when unknown.
@@ -49,12 +139,12 @@ struct Touch {
 
 // Where back ends put raw input. Events queue up and take effect at the next frame start.
 class InputBackend {
-public:
+  public:
     void KeyDown(KeyCode k);
     void KeyUp(KeyCode k);
     void MouseMove(Vec2 position);
     void MouseButton(int button, bool down);  // 0 left, 1 right, 2 middle
-    void Wheel(Vec2 delta);                    // y > 0: away from the user
+    void Wheel(Vec2 delta);                   // y > 0: away from the user
     void TouchDown(int fingerId, Vec2 position);
     void TouchMove(int fingerId, Vec2 position);
     void TouchUp(int fingerId, Vec2 position);
@@ -68,10 +158,22 @@ public:
     // Drops every held key, button and touch (focus loss, scene tools).
     void ReleaseAll();
 
-private:
+  private:
     friend class InputSystem;
     struct Event {
-        enum class Kind { Key, MouseMove, MouseButton, Wheel, TouchDown, TouchMove, TouchUp, Axis, Text, Override, ReleaseAll };
+        enum class Kind {
+            Key,
+            MouseMove,
+            MouseButton,
+            Wheel,
+            TouchDown,
+            TouchMove,
+            TouchUp,
+            Axis,
+            Text,
+            Override,
+            ReleaseAll
+        };
         Event(Kind k, int c = 0, bool d = false, Vec2 p = {0, 0}) : kind(k), code(c), down(d), v(p) {}
         Kind kind;
         int code = 0;
@@ -85,7 +187,7 @@ private:
 
 // The frame loop's input service (runs first in FrameBegin).
 class InputSystem : public EngineSystem {
-public:
+  public:
     static constexpr int kOrder = -900;
     const char* name() const override { return "Input"; }
     int order() const override { return kOrder; }
@@ -107,7 +209,7 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
     const std::string& text() const { return text_; }
 
-private:
+  private:
     void Apply(const InputBackend::Event& e);
     void SetHeld(int code, bool down);
 
@@ -124,7 +226,7 @@ private:
 
 // The game's view of input (reads the running engine's input system).
 class Input {
-public:
+  public:
     static bool GetKey(KeyCode k);
     static bool GetKeyDown(KeyCode k);
     static bool GetKeyUp(KeyCode k);

@@ -35,11 +35,14 @@ Rect Canvas::rootRect() const {
         return {0, 0, static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
     }
     if (auto* rt = GetComponent<RectTransform>())
-        return {-rt->pivot.x * rt->sizeDelta.x, -rt->pivot.y * rt->sizeDelta.y, rt->sizeDelta.x, rt->sizeDelta.y};
+        return {-rt->pivot.x * rt->sizeDelta.x, -rt->pivot.y * rt->sizeDelta.y, rt->sizeDelta.x,
+                rt->sizeDelta.y};
     return {-50, -50, 100, 100};
 }
 
-Mat4 Canvas::canvasToWorld() const { return transform().localToWorldMatrix(); }
+Mat4 Canvas::canvasToWorld() const {
+    return transform().localToWorldMatrix();
+}
 
 bool Canvas::ScreenToCanvas(Vec2 screen, Vec2& out) const {
     if (!worldSpace()) {
@@ -115,7 +118,9 @@ ASH_REGISTER(CanvasScaler, Component) {
     t.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
 }
 
-ASH_REGISTER(GraphicRaycaster, Component) { t.Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics); }
+ASH_REGISTER(GraphicRaycaster, Component) {
+    t.Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
+}
 
 ASH_REGISTER(CanvasGroup, Component) {
     t.Field("alpha", &CanvasGroup::alpha);

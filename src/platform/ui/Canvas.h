@@ -12,7 +12,7 @@ enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 ASH_ENUM_NAMES(RenderMode, {0, "ScreenSpaceOverlay"}, {1, "WorldSpace"});
 
 class Canvas : public Component {
-public:
+  public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;  // higher draws later and is hit first
 
@@ -35,7 +35,7 @@ ASH_ENUM_NAMES(ScaleMode, {0, "ConstantPixelSize"}, {1, "ScaleWithScreenSize"});
 // How a screen-space canvas scales with the screen: a reference resolution matched by width, height or
 // a blend of the two (0 = width, 1 = height, blended in log space).
 class CanvasScaler : public Component {
-public:
+  public:
     ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
     float scaleFactor = 1;
     Vec2 referenceResolution{800, 600};
@@ -46,13 +46,13 @@ public:
 
 // Lets pointer events reach the canvas's elements; switching it off makes the canvas ignore input.
 class GraphicRaycaster : public Component {
-public:
+  public:
     bool ignoreReversedGraphics = true;
 };
 
 // Transparency, input blocking and interactability of a subtree.
 class CanvasGroup : public Component {
-public:
+  public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -44,7 +44,9 @@ RectTransform* Stretch(GameObject* g) {
 }
 }  // namespace
 
-void Dropdown::Start() { RefreshShownValue(); }
+void Dropdown::Start() {
+    RefreshShownValue();
+}
 
 void Dropdown::OnDisable() {
     Hide();
@@ -61,7 +63,9 @@ void Dropdown::Set(int v, bool notify) {
 }
 
 void Dropdown::RefreshShownValue() {
-    const OptionData* o = (value_ >= 0 && value_ < static_cast<int>(options.size())) ? &options[static_cast<size_t>(value_)] : nullptr;
+    const OptionData* o = (value_ >= 0 && value_ < static_cast<int>(options.size()))
+                              ? &options[static_cast<size_t>(value_)]
+                              : nullptr;
     if (Text* t = captionText.get()) t->text = o ? o->text : "";
     if (Image* i = captionImage.get()) {
         i->sprite = o ? o->image : Sprite{};
@@ -82,8 +86,10 @@ void Dropdown::ClearOptions() {
 
 void Dropdown::OnPointerClick(PointerEventData& e) {
     if (e.button != PointerButton::Left || !isActiveAndEnabled() || !IsInteractable()) return;
-    if (IsExpanded()) Hide();
-    else Show();
+    if (IsExpanded())
+        Hide();
+    else
+        Show();
 }
 
 void Dropdown::Pick(int index) {
@@ -143,7 +149,8 @@ void Dropdown::Show() {
             for (size_t i = 0; i < options.size(); ++i) {
                 GameObject* copy = Instantiate(*item, parent);
                 copy->name = "Item " + std::to_string(i) + ": " + options[i].text;
-                if (!laidOut) copy->GetComponent<RectTransform>()->anchoredPosition.y -= h * static_cast<float>(i);
+                if (!laidOut)
+                    copy->GetComponent<RectTransform>()->anchoredPosition.y -= h * static_cast<float>(i);
                 Text* t = nullptr;
                 if (hasText) {
                     GameObject* tg = textPath.empty() ? copy : copy->FindChild(textPath);
@@ -163,7 +170,8 @@ void Dropdown::Show() {
             }
             item->SetActive(false);
             if (!laidOut && parent != list)
-                if (auto* prt = parent->GetComponent<RectTransform>()) prt->SetSizeWithCurrentAnchors(1, h * static_cast<float>(options.size()));
+                if (auto* prt = parent->GetComponent<RectTransform>())
+                    prt->SetSizeWithCurrentAnchors(1, h * static_cast<float>(options.size()));
         }
         list->SetActive(true);
         return;
@@ -180,7 +188,8 @@ void Dropdown::Show() {
     Rect pr = list->GetComponent<RectTransform>()->rect();
     for (size_t i = 0; i < options.size(); ++i) {
         GameObject* row = GameObject::Create("Item " + std::to_string(i) + ": " + options[i].text, list);
-        row->AddComponent<RectTransform>()->SetRectInParent({pr.x, pr.y + pr.height - rowH * static_cast<float>(i + 1), pr.width, rowH});
+        row->AddComponent<RectTransform>()->SetRectInParent(
+            {pr.x, pr.y + pr.height - rowH * static_cast<float>(i + 1), pr.width, rowH});
         row->AddComponent<Image>();
         GameObject* label = GameObject::Create("Item Label", row);
         Stretch(label);

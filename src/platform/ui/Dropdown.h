@@ -52,7 +52,7 @@ struct FieldTraits<OptionData> {
 };
 
 class Dropdown : public Selectable, public IPointerClickHandler {
-public:
+  public:
     Ref<RectTransform> listTemplate;  // "template" in data
     Ref<Text> captionText;
     Ref<Image> captionImage;
@@ -79,7 +79,7 @@ public:
     void OnDisable() override;
     void OnPointerClick(PointerEventData& e) override;
 
-private:
+  private:
     void Set(int v, bool notify);
     void Pick(int index);
     Ref<GameObject> list_, blocker_;

@@ -11,7 +11,8 @@
 namespace ash {
 
 namespace {
-[[maybe_unused]] const bool g_registered = (Engine::RegisterSystemFactory([](Engine&) { return std::make_unique<EventSystem>(); }), true);
+[[maybe_unused]] const bool g_registered =
+    (Engine::RegisterSystemFactory([](Engine&) { return std::make_unique<EventSystem>(); }), true);
 
 bool Clips(const GameObject& g) {
     for (auto& c : g.components())
@@ -20,7 +21,8 @@ bool Clips(const GameObject& g) {
 }
 
 // Walks a canvas subtree top-most first; `out` receives hits (only the first unless `all`).
-bool HitTree(GameObject& g, const UiFrame& f, Vec2 cp, bool blocked, std::vector<GameObject*>& out, bool all) {
+bool HitTree(GameObject& g, const UiFrame& f, Vec2 cp, bool blocked, std::vector<GameObject*>& out,
+             bool all) {
     bool ignoreParents = false, groupBlocks = true;
     for (auto* cg : g.GetComponents<CanvasGroup>()) {
         if (!cg->enabled()) continue;
@@ -76,7 +78,8 @@ std::vector<CanvasHit> InputCanvases(Vec2 screen) {
     }
     std::stable_sort(out.begin(), out.end(), [](const CanvasHit& a, const CanvasHit& b) {
         if (a.canvas->worldSpace() != b.canvas->worldSpace()) return !a.canvas->worldSpace();
-        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder > b.canvas->sortingOrder;
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder)
+            return a.canvas->sortingOrder > b.canvas->sortingOrder;
         if (a.canvas->worldSpace() && a.distance != b.distance) return a.distance < b.distance;
         return a.index > b.index;
     });
@@ -92,7 +95,9 @@ std::vector<GameObject*> Raycast(Vec2 screen, bool all) {
         if (c->worldSpace()) {
             auto* r = c->GetComponent<GraphicRaycaster>();
             Vec3 o, d;
-            if (r->ignoreReversedGraphics && UiCamera::ScreenRay()(screen, o, d) && glm::dot(c->transform().forward(), d) < 0) continue;
+            if (r->ignoreReversedGraphics && UiCamera::ScreenRay()(screen, o, d) &&
+                glm::dot(c->transform().forward(), d) < 0)
+                continue;
         }
         UiFrame f = FrameOf(&c->gameObject());
         if (HitTree(c->gameObject(), f, cp, false, out, all) && !all) break;
@@ -124,7 +129,9 @@ GameObject* EventSystem::RaycastUI(Vec2 screen) {
     return v.empty() ? nullptr : v.front();
 }
 
-std::vector<GameObject*> EventSystem::RaycastAllUI(Vec2 screen) { return Raycast(screen, true); }
+std::vector<GameObject*> EventSystem::RaycastAllUI(Vec2 screen) {
+    return Raycast(screen, true);
+}
 
 bool EventSystem::IsPointerOverGameObject() {
     auto* es = current();
@@ -146,7 +153,8 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
     Ref<GameObject> old = selected_;
     selected_ = go;
     if (old) Execute<IDeselectHandler>(old.get(), UiEvent::Down, [](IDeselectHandler& h) { h.OnDeselect(); });
-    if (go && selected_.get() == go) Execute<ISelectHandler>(go, UiEvent::Down, [](ISelectHandler& h) { h.OnSelect(); });
+    if (go && selected_.get() == go)
+        Execute<ISelectHandler>(go, UiEvent::Down, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
 void EventSystem::DeselectIfChanged(GameObject* hit) {
@@ -166,15 +174,18 @@ void EventSystem::UpdateHover(Pointer& p, GameObject* target) {
             keep.push_back(h);
             continue;
         }
-        Execute<IPointerExitHandler>(g, UiEvent::Exit, [&](IPointerExitHandler& x) { x.OnPointerExit(p.data); });
+        Execute<IPointerExitHandler>(g, UiEvent::Exit,
+                                     [&](IPointerExitHandler& x) { x.OnPointerExit(p.data); });
     }
     p.hovered = keep;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         GameObject* g = *it;
-        bool already = std::any_of(p.hovered.begin(), p.hovered.end(), [g](const Ref<GameObject>& r) { return r.get() == g; });
+        bool already = std::any_of(p.hovered.begin(), p.hovered.end(),
+                                   [g](const Ref<GameObject>& r) { return r.get() == g; });
         if (already) continue;
         p.hovered.emplace_back(g);
-        Execute<IPointerEnterHandler>(g, UiEvent::Enter, [&](IPointerEnterHandler& x) { x.OnPointerEnter(p.data); });
+        Execute<IPointerEnterHandler>(g, UiEvent::Enter,
+                                      [&](IPointerEnterHandler& x) { x.OnPointerEnter(p.data); });
     }
 }
 
@@ -185,7 +196,8 @@ void EventSystem::UpdateWorldHover(Pointer& p, GameObject* target) {
     if (target) SendMouse(target, &Component::OnMouseEnter);
 }
 
-void EventSystem::Process(Pointer& p, Vec2 pos, bool pressedNow, bool releasedNow, bool isTouch, Vec2 scroll) {
+void EventSystem::Process(Pointer& p, Vec2 pos, bool pressedNow, bool releasedNow, bool isTouch,
+                          Vec2 scroll) {
     PointerEventData& d = p.data;
     d.delta = p.seen ? pos - p.last : Vec2(0, 0);
     d.position = pos;
@@ -209,16 +221,21 @@ void EventSystem::Process(Pointer& p, Vec2 pos, bool pressedNow, bool releasedNo
         d.dragging = false;
         d.rawPointerPress = hit;
         DeselectIfChanged(hit);
-        GameObject* press = ExecuteHierarchy<IPointerDownHandler>(hit, UiEvent::Down, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+        GameObject* press = ExecuteHierarchy<IPointerDownHandler>(
+            hit, UiEvent::Down, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
         if (!press) press = GetEventHandler<IPointerClickHandler>(hit, UiEvent::Click);
         float now = Time::unscaledTime();
-        if (press && press == d.pointerPress.get() && now - d.clickTime < 0.3f) ++d.clickCount;
-        else d.clickCount = 1;
+        if (press && press == d.pointerPress.get() && now - d.clickTime < 0.3f)
+            ++d.clickCount;
+        else
+            d.clickCount = 1;
         d.clickTime = now;
         d.pointerPress = press;
         d.pointerDrag = GetEventHandler<IDragHandler>(hit, UiEvent::Drag);
         if (GameObject* drag = d.pointerDrag.get())
-            Execute<IInitializePotentialDragHandler>(drag, UiEvent::BeginDrag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
+            Execute<IInitializePotentialDragHandler>(
+                drag, UiEvent::BeginDrag,
+                [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
         p.pressed = true;
         p.worldPress = world;
         if (world) SendMouse(world, &Component::OnMouseDown);
@@ -228,12 +245,14 @@ void EventSystem::Process(Pointer& p, Vec2 pos, bool pressedNow, bool releasedNo
         GameObject* drag = d.pointerDrag.get();
         bool began = false;
         if (!d.dragging && glm::length(pos - d.pressPosition) >= static_cast<float>(pixelDragThreshold)) {
-            Execute<IBeginDragHandler>(drag, UiEvent::BeginDrag, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+            Execute<IBeginDragHandler>(drag, UiEvent::BeginDrag,
+                                       [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
             d.dragging = true;
             began = true;
             if (d.pointerPress.get() != drag) {
                 if (GameObject* press = d.pointerPress.get())
-                    Execute<IPointerUpHandler>(press, UiEvent::Up, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+                    Execute<IPointerUpHandler>(press, UiEvent::Up,
+                                               [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
                 d.eligibleForClick = false;
                 d.pointerPress = nullptr;
                 d.rawPointerPress = nullptr;
@@ -251,9 +270,11 @@ void EventSystem::Process(Pointer& p, Vec2 pos, bool pressedNow, bool releasedNo
             Execute<IPointerUpHandler>(press, UiEvent::Up, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
         GameObject* click = GetEventHandler<IPointerClickHandler>(hit, UiEvent::Click);
         if (GameObject* press = d.pointerPress.get(); press && press == click && d.eligibleForClick)
-            Execute<IPointerClickHandler>(press, UiEvent::Click, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+            Execute<IPointerClickHandler>(press, UiEvent::Click,
+                                          [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
         if (d.dragging && d.pointerDrag)
-            Execute<IEndDragHandler>(d.pointerDrag.get(), UiEvent::EndDrag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+            Execute<IEndDragHandler>(d.pointerDrag.get(), UiEvent::EndDrag,
+                                     [&](IEndDragHandler& h) { h.OnEndDrag(d); });
         d.pointerPress = nullptr;
         d.rawPointerPress = nullptr;
         d.pointerDrag = nullptr;
@@ -272,7 +293,8 @@ void EventSystem::FrameBegin() {
     if (!in) return;
     bool mouseEvent = Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0) || in->wheel() != Vec2(0, 0);
     if (in->mousePresent() || mouseEvent)
-        Process(pointers_[-1], in->mousePosition(), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0), false, in->wheel());
+        Process(pointers_[-1], in->mousePosition(), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0),
+                false, in->wheel());
     std::set<int> live;
     for (const Touch& t : in->touches()) {
         live.insert(t.fingerId);
@@ -284,12 +306,16 @@ void EventSystem::FrameBegin() {
         Process(p, t.position, began, ended, true, {0, 0});
     }
     for (auto it = pointers_.begin(); it != pointers_.end();) {
-        if (it->first >= 0 && !live.count(it->first) && !it->second.pressed) it = pointers_.erase(it);
-        else ++it;
+        if (it->first >= 0 && !live.count(it->first) && !it->second.pressed)
+            it = pointers_.erase(it);
+        else
+            ++it;
     }
 }
 
-void EventSystem::PostLateUpdate() { RunLayout(); }
+void EventSystem::PostLateUpdate() {
+    RunLayout();
+}
 
 void EventSystem::SceneChanged(Scene&) {
     pointers_.clear();
@@ -300,15 +326,24 @@ void EventSystem::SceneChanged(Scene&) {
 
 const CallList& EventTrigger::ListFor(UiEvent e) const {
     switch (e) {
-        case UiEvent::Enter: return onPointerEnter;
-        case UiEvent::Exit: return onPointerExit;
-        case UiEvent::Down: return onPointerDown;
-        case UiEvent::Up: return onPointerUp;
-        case UiEvent::Click: return onPointerClick;
-        case UiEvent::BeginDrag: return onBeginDrag;
-        case UiEvent::Drag: return onDrag;
-        case UiEvent::EndDrag: return onEndDrag;
-        case UiEvent::Scroll: return onScroll;
+        case UiEvent::Enter:
+            return onPointerEnter;
+        case UiEvent::Exit:
+            return onPointerExit;
+        case UiEvent::Down:
+            return onPointerDown;
+        case UiEvent::Up:
+            return onPointerUp;
+        case UiEvent::Click:
+            return onPointerClick;
+        case UiEvent::BeginDrag:
+            return onBeginDrag;
+        case UiEvent::Drag:
+            return onDrag;
+        case UiEvent::EndDrag:
+            return onEndDrag;
+        case UiEvent::Scroll:
+            return onScroll;
     }
     return onPointerClick;
 }

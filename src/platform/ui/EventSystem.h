@@ -37,18 +37,54 @@ struct PointerEventData {
 };
 
 // Handler interfaces: a component derives from the ones it handles.
-struct IPointerEnterHandler { virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData&) = 0; };
-struct IPointerExitHandler { virtual ~IPointerExitHandler() = default; virtual void OnPointerExit(PointerEventData&) = 0; };
-struct IPointerDownHandler { virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(PointerEventData&) = 0; };
-struct IPointerUpHandler { virtual ~IPointerUpHandler() = default; virtual void OnPointerUp(PointerEventData&) = 0; };
-struct IPointerClickHandler { virtual ~IPointerClickHandler() = default; virtual void OnPointerClick(PointerEventData&) = 0; };
-struct IInitializePotentialDragHandler { virtual ~IInitializePotentialDragHandler() = default; virtual void OnInitializePotentialDrag(PointerEventData&) = 0; };
-struct IBeginDragHandler { virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData&) = 0; };
-struct IDragHandler { virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData&) = 0; };
-struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData&) = 0; };
-struct IScrollHandler { virtual ~IScrollHandler() = default; virtual void OnScroll(PointerEventData&) = 0; };
-struct ISelectHandler { virtual ~ISelectHandler() = default; virtual void OnSelect() = 0; };
-struct IDeselectHandler { virtual ~IDeselectHandler() = default; virtual void OnDeselect() = 0; };
+struct IPointerEnterHandler {
+    virtual ~IPointerEnterHandler() = default;
+    virtual void OnPointerEnter(PointerEventData&) = 0;
+};
+struct IPointerExitHandler {
+    virtual ~IPointerExitHandler() = default;
+    virtual void OnPointerExit(PointerEventData&) = 0;
+};
+struct IPointerDownHandler {
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(PointerEventData&) = 0;
+};
+struct IPointerUpHandler {
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(PointerEventData&) = 0;
+};
+struct IPointerClickHandler {
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(PointerEventData&) = 0;
+};
+struct IInitializePotentialDragHandler {
+    virtual ~IInitializePotentialDragHandler() = default;
+    virtual void OnInitializePotentialDrag(PointerEventData&) = 0;
+};
+struct IBeginDragHandler {
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(PointerEventData&) = 0;
+};
+struct IDragHandler {
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(PointerEventData&) = 0;
+};
+struct IEndDragHandler {
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(PointerEventData&) = 0;
+};
+struct IScrollHandler {
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData&) = 0;
+};
+struct ISelectHandler {
+    virtual ~ISelectHandler() = default;
+    virtual void OnSelect() = 0;
+};
+struct IDeselectHandler {
+    virtual ~IDeselectHandler() = default;
+    virtual void OnDeselect() = 0;
+};
 
 enum class UiEvent { Enter, Exit, Down, Up, Click, BeginDrag, Drag, EndDrag, Scroll };
 // A component that implements many handler interfaces but takes only some events (EventTrigger).
@@ -58,7 +94,7 @@ struct ISelectiveHandler {
 };
 
 class EventSystem : public EngineSystem {
-public:
+  public:
     static constexpr int kOrder = -800;  // after input
     const char* name() const override { return "EventSystem"; }
     int order() const override { return kOrder; }
@@ -100,7 +136,7 @@ public:
     template <class I>
     static bool Handles(const GameObject* go, UiEvent e);
 
-private:
+  private:
     struct Pointer {
         PointerEventData data;
         std::vector<Ref<GameObject>> hovered;
@@ -169,7 +205,7 @@ class EventTrigger : public Component,
                      public IEndDragHandler,
                      public IScrollHandler,
                      public ISelectiveHandler {
-public:
+  public:
     CallList onPointerEnter, onPointerExit, onPointerDown, onPointerUp, onPointerClick;
     CallList onBeginDrag, onDrag, onEndDrag, onScroll;
 
@@ -184,7 +220,7 @@ public:
     void OnEndDrag(PointerEventData&) override { onEndDrag.Run(this); }
     void OnScroll(PointerEventData&) override { onScroll.Run(this); }
 
-private:
+  private:
     const CallList& ListFor(UiEvent e) const;
 };
 

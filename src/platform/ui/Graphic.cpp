@@ -19,7 +19,9 @@ bool Graphic::HitTest(Vec2 local) const {
     return rt ? rt->rect().Contains(local) : FrameOf(gameObjectPtr()).rect.Contains(local);
 }
 
-void Image::SetFillAmount(float v) { fillAmount_ = math::Clamp01(v); }
+void Image::SetFillAmount(float v) {
+    fillAmount_ = math::Clamp01(v);
+}
 
 // --- rich text ---
 
@@ -29,13 +31,29 @@ struct NamedColor {
     Color c;
 };
 constexpr NamedColor kColors[] = {
-    {"aqua", {0, 1, 1, 1}}, {"black", {0, 0, 0, 1}}, {"blue", {0, 0, 1, 1}}, {"brown", {0.647f, 0.165f, 0.165f, 1}},
-    {"cyan", {0, 1, 1, 1}}, {"darkblue", {0, 0, 0.627f, 1}}, {"fuchsia", {1, 0, 1, 1}}, {"green", {0, 0.502f, 0, 1}},
-    {"grey", {0.502f, 0.502f, 0.502f, 1}}, {"gray", {0.502f, 0.502f, 0.502f, 1}}, {"lightblue", {0.678f, 0.847f, 0.902f, 1}},
-    {"lime", {0, 1, 0, 1}}, {"magenta", {1, 0, 1, 1}}, {"maroon", {0.502f, 0, 0, 1}}, {"navy", {0, 0, 0.502f, 1}},
-    {"olive", {0.502f, 0.502f, 0, 1}}, {"orange", {1, 0.647f, 0, 1}}, {"purple", {0.502f, 0, 0.502f, 1}},
-    {"red", {1, 0, 0, 1}}, {"silver", {0.753f, 0.753f, 0.753f, 1}}, {"teal", {0, 0.502f, 0.502f, 1}},
-    {"white", {1, 1, 1, 1}}, {"yellow", {1, 0.922f, 0.016f, 1}},
+    {"aqua", {0, 1, 1, 1}},
+    {"black", {0, 0, 0, 1}},
+    {"blue", {0, 0, 1, 1}},
+    {"brown", {0.647f, 0.165f, 0.165f, 1}},
+    {"cyan", {0, 1, 1, 1}},
+    {"darkblue", {0, 0, 0.627f, 1}},
+    {"fuchsia", {1, 0, 1, 1}},
+    {"green", {0, 0.502f, 0, 1}},
+    {"grey", {0.502f, 0.502f, 0.502f, 1}},
+    {"gray", {0.502f, 0.502f, 0.502f, 1}},
+    {"lightblue", {0.678f, 0.847f, 0.902f, 1}},
+    {"lime", {0, 1, 0, 1}},
+    {"magenta", {1, 0, 1, 1}},
+    {"maroon", {0.502f, 0, 0, 1}},
+    {"navy", {0, 0, 0.502f, 1}},
+    {"olive", {0.502f, 0.502f, 0, 1}},
+    {"orange", {1, 0.647f, 0, 1}},
+    {"purple", {0.502f, 0, 0.502f, 1}},
+    {"red", {1, 0, 0, 1}},
+    {"silver", {0.753f, 0.753f, 0.753f, 1}},
+    {"teal", {0, 0.502f, 0.502f, 1}},
+    {"white", {1, 1, 1, 1}},
+    {"yellow", {1, 0.922f, 0.016f, 1}},
 };
 
 int Hex(char c) {
@@ -67,15 +85,21 @@ bool ParseTag(std::string_view s, size_t at, Tag& tag) {
     if (auto eq = body.find('='); eq != std::string_view::npos) {
         key = body.substr(0, eq);
         value = body.substr(eq + 1);
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
             value = value.substr(1, value.size() - 2);
     }
     if (tag.closing && !value.empty()) return false;
-    if (key == "b") tag.kind = TagKind::Bold;
-    else if (key == "i") tag.kind = TagKind::Italic;
-    else if (key == "color") tag.kind = TagKind::Color;
-    else if (key == "size") tag.kind = TagKind::Size;
-    else return false;
+    if (key == "b")
+        tag.kind = TagKind::Bold;
+    else if (key == "i")
+        tag.kind = TagKind::Italic;
+    else if (key == "color")
+        tag.kind = TagKind::Color;
+    else if (key == "size")
+        tag.kind = TagKind::Size;
+    else
+        return false;
     if (tag.closing) return true;
     if ((tag.kind == TagKind::Bold || tag.kind == TagKind::Italic) && !value.empty()) return false;
     if (tag.kind == TagKind::Color) return ParseColorText(value, tag.color);
@@ -146,10 +170,19 @@ std::vector<TextRun> Text::ParseRichText(std::string_view s) {
         TextRun r;
         for (const Tag* t : stack) {
             switch (t->kind) {
-                case TagKind::Bold: r.bold = true; break;
-                case TagKind::Italic: r.italic = true; break;
-                case TagKind::Color: r.hasColor = true; r.color = t->color; break;
-                case TagKind::Size: r.size = t->size; break;
+                case TagKind::Bold:
+                    r.bold = true;
+                    break;
+                case TagKind::Italic:
+                    r.italic = true;
+                    break;
+                case TagKind::Color:
+                    r.hasColor = true;
+                    r.color = t->color;
+                    break;
+                case TagKind::Size:
+                    r.size = t->size;
+                    break;
             }
         }
         return r;
@@ -199,7 +232,8 @@ const std::vector<TextRun>& Text::runs() const {
         parsedFrom_ = text;
         parsedRich_ = richText;
         parsed_ = true;
-        if (richText) runs_ = ParseRichText(text);
+        if (richText)
+            runs_ = ParseRichText(text);
         else {
             runs_.clear();
             if (!text.empty()) {
@@ -225,7 +259,9 @@ Text::Measurer& MeasurerSlot() {
 }
 }  // namespace
 
-void Text::SetMeasurer(Measurer m) { MeasurerSlot() = std::move(m); }
+void Text::SetMeasurer(Measurer m) {
+    MeasurerSlot() = std::move(m);
+}
 
 Vec2 Text::preferredSize() const {
     if (auto& m = MeasurerSlot()) return m(*this);
@@ -287,6 +323,8 @@ ASH_REGISTER(Outline, Component) {
 
 ASH_REGISTER(RectMask2D, Component) {}
 
-ASH_REGISTER(Mask, Component) { t.Field("showMaskGraphic", &Mask::showMaskGraphic); }
+ASH_REGISTER(Mask, Component) {
+    t.Field("showMaskGraphic", &Mask::showMaskGraphic);
+}
 
 }  // namespace ash

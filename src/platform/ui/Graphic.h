@@ -14,7 +14,7 @@ namespace ash {
 
 // Base of everything drawn; a graphic with `raycastTarget` takes pointer hits on its rectangle.
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::White();
     bool raycastTarget = true;
 
@@ -29,7 +29,7 @@ public:
     // Whether a point in local space hits this graphic.
     virtual bool HitTest(Vec2 local) const;
 
-private:
+  private:
     Color tint_ = Color::White();
     float fade_ = 1;
 };
@@ -37,10 +37,11 @@ private:
 enum class ImageType { Simple, Sliced, Tiled, Filled };
 ASH_ENUM_NAMES(ImageType, {0, "Simple"}, {1, "Sliced"}, {2, "Tiled"}, {3, "Filled"});
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
-ASH_ENUM_NAMES(FillMethod, {0, "Horizontal"}, {1, "Vertical"}, {2, "Radial90"}, {3, "Radial180"}, {4, "Radial360"});
+ASH_ENUM_NAMES(FillMethod, {0, "Horizontal"}, {1, "Vertical"}, {2, "Radial90"}, {3, "Radial180"},
+               {4, "Radial360"});
 
 class Image : public Graphic {
-public:
+  public:
     Sprite sprite;
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
@@ -51,13 +52,24 @@ public:
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float v);
 
-private:
+  private:
     float fillAmount_ = 1;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
-ASH_ENUM_NAMES(TextAnchor, {0, "UpperLeft"}, {1, "UpperCenter"}, {2, "UpperRight"}, {3, "MiddleLeft"}, {4, "MiddleCenter"},
-               {5, "MiddleRight"}, {6, "LowerLeft"}, {7, "LowerCenter"}, {8, "LowerRight"});
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+ASH_ENUM_NAMES(TextAnchor, {0, "UpperLeft"}, {1, "UpperCenter"}, {2, "UpperRight"}, {3, "MiddleLeft"},
+               {4, "MiddleCenter"}, {5, "MiddleRight"}, {6, "LowerLeft"}, {7, "LowerCenter"},
+               {8, "LowerRight"});
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 ASH_ENUM_NAMES(FontStyle, {0, "Normal"}, {1, "Bold"}, {2, "Italic"}, {3, "BoldAndItalic"});
 enum class TextOverflow { Wrap, Overflow };
@@ -78,7 +90,7 @@ struct TextRun {
 // Markup: <b>..</b>, <i>..</i>, <color=#RRGGBB[AA] or a name>..</color>, <size=N>..</size>.
 // Tags that are unknown or not properly closed are shown as text.
 class Text : public Graphic {
-public:
+  public:
     std::string text;
     std::string font = "default";
     int fontSize = 14;
@@ -101,7 +113,7 @@ public:
     using Measurer = std::function<Vec2(const Text&)>;
     static void SetMeasurer(Measurer m);
 
-private:
+  private:
     mutable std::string parsedFrom_;
     mutable bool parsedRich_ = false;
     mutable bool parsed_ = false;
@@ -112,7 +124,7 @@ private:
 bool ParseColorText(std::string_view s, Color& out);
 
 class Outline : public Component {
-public:
+  public:
     Color effectColor{0, 0, 0, 0.5f};
     Vec2 effectDistance{1, -1};
     bool useGraphicAlpha = true;
@@ -122,7 +134,7 @@ public:
 class RectMask2D : public Component {};
 // The same clipping, drawn with the object's own graphic when `showMaskGraphic`.
 class Mask : public Component {
-public:
+  public:
     bool showMaskGraphic = true;
 };
 

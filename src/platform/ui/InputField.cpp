@@ -30,8 +30,12 @@ void PopChar(std::string& s) {
     s.erase(i);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 }  // namespace
 
 bool InputField::Accepts(ContentType type, const std::string& before, std::string_view c) {
@@ -41,28 +45,35 @@ bool InputField::Accepts(ContentType type, const std::string& before, std::strin
     if (ascii && static_cast<unsigned char>(ch) < 0x20) return false;  // control characters
     switch (type) {
         case ContentType::Standard:
-        case ContentType::Password: return true;
-        case ContentType::Pin: return ascii && IsDigit(ch);
-        case ContentType::IntegerNumber: return ascii && (IsDigit(ch) || (ch == '-' && before.empty()));
+        case ContentType::Password:
+            return true;
+        case ContentType::Pin:
+            return ascii && IsDigit(ch);
+        case ContentType::IntegerNumber:
+            return ascii && (IsDigit(ch) || (ch == '-' && before.empty()));
         case ContentType::DecimalNumber:
             if (!ascii) return false;
             if (IsDigit(ch)) return true;
             if (ch == '-') return before.empty();
             if (ch == '.' || ch == ',') return before.find_first_of(".,") == std::string::npos;
             return false;
-        case ContentType::Alphanumeric: return ascii && (IsDigit(ch) || IsLetter(ch));
+        case ContentType::Alphanumeric:
+            return ascii && (IsDigit(ch) || IsLetter(ch));
         case ContentType::Name:
             if (!ascii) return true;
             if (IsLetter(ch)) return true;
             if (ch == ' ' || ch == '-' || ch == '\'') return !before.empty() && before.back() != ' ';
             return false;
         case ContentType::EmailAddress:
-            return ascii && (IsDigit(ch) || IsLetter(ch) || std::strchr("!#$%&'*+-/=?^_`{|}~@.", ch) != nullptr);
+            return ascii &&
+                   (IsDigit(ch) || IsLetter(ch) || std::strchr("!#$%&'*+-/=?^_`{|}~@.", ch) != nullptr);
     }
     return false;
 }
 
-bool InputField::live() const { return gameObjectPtr() && gameObject().isLive(); }
+bool InputField::live() const {
+    return gameObjectPtr() && gameObject().isLive();
+}
 
 void InputField::Set(std::string t, bool notify) {
     std::string filtered;
@@ -88,21 +99,16 @@ void InputField::Set(std::string t, bool notify) {
     if (notify) onValueChanged.Invoke(text_, this);
 }
 
+// Each accepted character is one change, as if typed one by one.
 void InputField::Append(std::string_view utf8) {
-    std::string next = text_;
-    size_t count = CountChars(next);
-    bool changed = false;
     for (size_t i = 0; i < utf8.size();) {
         size_t n = std::min(CharLen(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
         std::string_view c(utf8.data() + i, n);
         i += n;
-        if (characterLimit > 0 && count >= static_cast<size_t>(characterLimit)) break;
-        if (!Accepts(contentType, next, c)) continue;
-        next += c;
-        ++count;
-        changed = true;
+        if (characterLimit > 0 && CountChars(text_) >= static_cast<size_t>(characterLimit)) return;
+        if (!Accepts(contentType, text_, c)) continue;
+        Set(text_ + std::string(c), true);
     }
-    if (changed) Set(next, true);
 }
 
 void InputField::ActivateInputField() {
@@ -134,8 +140,10 @@ void InputField::Update() {
         Set(next, true);
     }
     if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)) {
-        if (lineType == LineType::MultiLineNewline) Set(text_ + "\n", true);
-        else EndEdit(false);
+        if (lineType == LineType::MultiLineNewline)
+            Set(text_ + "\n", true);
+        else
+            EndEdit(false);
     }
     UpdateDisplay();
 }
@@ -172,8 +180,9 @@ ASH_REGISTER(InputField, Selectable) {
     t.Field("readOnly", &InputField::readOnly);
     t.Field("onValueChanged", &InputField::onValueChanged);
     t.Field("onEndEdit", &InputField::onEndEdit);
-    t.PropertyImpl<std::string>("text", [](const InputField& f) { return f.text(); },
-                                [](InputField& f, const std::string& v) { f.SetText(v); });
+    t.PropertyImpl<std::string>(
+        "text", [](const InputField& f) { return f.text(); },
+        [](InputField& f, const std::string& v) { f.SetText(v); });
     t.Method("SetTextWithoutNotify", &InputField::SetTextWithoutNotify);
     t.Method("ActivateInputField", &InputField::ActivateInputField);
     t.Method("DeactivateInputField", &InputField::DeactivateInputField);

@@ -8,14 +8,23 @@
 
 namespace ash {
 
-enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Name, EmailAddress, Password, Pin };
-ASH_ENUM_NAMES(ContentType, {0, "Standard"}, {1, "IntegerNumber"}, {2, "DecimalNumber"}, {3, "Alphanumeric"}, {4, "Name"},
-               {5, "EmailAddress"}, {6, "Password"}, {7, "Pin"});
+enum class ContentType {
+    Standard,
+    IntegerNumber,
+    DecimalNumber,
+    Alphanumeric,
+    Name,
+    EmailAddress,
+    Password,
+    Pin
+};
+ASH_ENUM_NAMES(ContentType, {0, "Standard"}, {1, "IntegerNumber"}, {2, "DecimalNumber"}, {3, "Alphanumeric"},
+               {4, "Name"}, {5, "EmailAddress"}, {6, "Password"}, {7, "Pin"});
 enum class LineType { SingleLine, MultiLineSubmit, MultiLineNewline };
 ASH_ENUM_NAMES(LineType, {0, "SingleLine"}, {1, "MultiLineSubmit"}, {2, "MultiLineNewline"});
 
 class InputField : public Selectable, public IPointerClickHandler {
-public:
+  public:
     Ref<Text> textComponent;
     Ref<Graphic> placeholder;  // shown while the text is empty
     ContentType contentType = ContentType::Standard;
@@ -42,7 +51,7 @@ public:
     void OnPointerClick(PointerEventData& e) override;
     void OnDeselect() override;
 
-private:
+  private:
     void Set(std::string t, bool notify);
     void Append(std::string_view utf8);
     void EndEdit(bool cancel);

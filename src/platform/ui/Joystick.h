@@ -13,7 +13,7 @@ enum class AxisOptions { Both, Horizontal, Vertical };
 ASH_ENUM_NAMES(AxisOptions, {0, "Both"}, {1, "Horizontal"}, {2, "Vertical"});
 
 class Joystick : public Component, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
-public:
+  public:
     Ref<RectTransform> background;
     Ref<RectTransform> handle;
     float handleRange = 1;  // how far the knob travels, in base radii
@@ -34,7 +34,7 @@ public:
     void OnPointerUp(PointerEventData&) override { PointerUp(); }
     void OnDisable() override { PointerUp(); }
 
-protected:
+  protected:
     void Steer(Vec2 screen);
     Vec2 input_{0, 0};
     bool held_ = false;
@@ -43,7 +43,7 @@ protected:
 class FixedJoystick : public Joystick {};
 
 class FloatingJoystick : public Joystick {
-public:
+  public:
     void Start() override;
     void OnPointerDown(PointerEventData& e) override;
     void PointerUp() override;

@@ -18,7 +18,9 @@ T* Enabled(const GameObject& g) {
     return nullptr;
 }
 
-float Hint(float v) { return v >= 0 ? v : -1; }
+float Hint(float v) {
+    return v >= 0 ? v : -1;
+}
 
 std::vector<GameObject*> LayoutChildren(const GameObject& g) {
     std::vector<GameObject*> out;
@@ -34,7 +36,9 @@ float PaddingAlong(const HorizontalOrVerticalLayoutGroup& lg, int axis) {
     return axis == 0 ? lg.padding.x + lg.padding.y : lg.padding.z + lg.padding.w;
 }
 
-float CurrentSize(const GameObject& g, int axis) { return FrameOf(&g).rect.size()[axis]; }
+float CurrentSize(const GameObject& g, int axis) {
+    return FrameOf(&g).rect.size()[axis];
+}
 
 float Flexible(const GameObject& g, int axis, bool forceExpand) {
     if (auto* le = Enabled<LayoutElement>(g)) {
@@ -74,10 +78,10 @@ void Arrange(HorizontalOrVerticalLayoutGroup& lg, GameObject& g) {
     bool expandMain = main == 0 ? lg.childForceExpandWidth : lg.childForceExpandHeight;
     bool expandCross = cross == 0 ? lg.childForceExpandWidth : lg.childForceExpandHeight;
     int a = static_cast<int>(lg.childAlignment);
-    float alignX = static_cast<float>(a % 3) * 0.5f;           // 0 left .. 1 right
-    float alignDown = static_cast<float>(a / 3) * 0.5f;        // 0 upper .. 1 lower
+    float alignX = static_cast<float>(a % 3) * 0.5f;     // 0 left .. 1 right
+    float alignDown = static_cast<float>(a / 3) * 0.5f;  // 0 upper .. 1 lower
     float alignMain = main == 0 ? alignX : alignDown;
-    float alignCross = cross == 0 ? alignX : 1 - alignDown;    // cross for rows: fraction from the bottom
+    float alignCross = cross == 0 ? alignX : 1 - alignDown;  // cross for rows: fraction from the bottom
 
     std::vector<float> size(kids.size()), slot(kids.size()), flex(kids.size());
     float used = 0, totalFlex = 0;
@@ -102,7 +106,8 @@ void Arrange(HorizontalOrVerticalLayoutGroup& lg, GameObject& g) {
     for (size_t i = 0; i < kids.size(); ++i) {
         GameObject& ch = *kids[i];
         auto* rt = ch.GetComponent<RectTransform>();
-        float cs = controlCross ? (expandCross ? inner.size()[cross] : layout::Preferred(ch, cross)) : CurrentSize(ch, cross);
+        float cs = controlCross ? (expandCross ? inner.size()[cross] : layout::Preferred(ch, cross))
+                                : CurrentSize(ch, cross);
         float crossPos = inner.min()[cross] + (inner.size()[cross] - cs) * alignCross;
         float within = (slot[i] - size[i]) * alignMain;
         Rect r;
@@ -147,7 +152,8 @@ float Preferred(const GameObject& g, int axis) {
         float p = axis == 0 ? le->preferredWidth : le->preferredHeight;
         if (p >= 0) return std::max(p, mn);
     }
-    if (auto* lg = Enabled<HorizontalOrVerticalLayoutGroup>(g)) return std::max(mn, GroupContent(*lg, g, axis, false));
+    if (auto* lg = Enabled<HorizontalOrVerticalLayoutGroup>(g))
+        return std::max(mn, GroupContent(*lg, g, axis, false));
     if (auto* t = Enabled<Text>(g)) return std::max(mn, t->preferredSize()[axis]);
     return std::max(mn, CurrentSize(g, axis));
 }

@@ -9,7 +9,7 @@ namespace ash {
 
 // Size hints for a layout group's child; negative values mean "not set".
 class LayoutElement : public Component {
-public:
+  public:
     bool ignoreLayout = false;
     float minWidth = -1, minHeight = -1;
     float preferredWidth = -1, preferredHeight = -1;
@@ -20,7 +20,7 @@ public:
 // controls it (then their preferred size: LayoutElement, a nested group's content, a text's size, or
 // their current size), and extra room goes to flexible children or, with force-expand, to all.
 class HorizontalOrVerticalLayoutGroup : public Component {
-public:
+  public:
     Vec4 padding{0, 0, 0, 0};  // left, right, top, bottom
     float spacing = 0;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
@@ -32,12 +32,12 @@ public:
 };
 
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
-public:
+  public:
     bool vertical() const override { return true; }
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
-public:
+  public:
     bool vertical() const override { return false; }
 };
 
@@ -46,7 +46,7 @@ ASH_ENUM_NAMES(FitMode, {0, "Unconstrained"}, {1, "MinSize"}, {2, "PreferredSize
 
 // Sizes its object to its content: a layout group's children or a text.
 class ContentSizeFitter : public Component {
-public:
+  public:
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
 };

@@ -12,7 +12,8 @@ namespace ash {
 
 namespace uimath {
 Rect Bounds(const glm::mat3& m, const Rect& r) {
-    Vec2 c[4] = {Apply(m, r.min()), Apply(m, {r.x + r.width, r.y}), Apply(m, r.max()), Apply(m, {r.x, r.y + r.height})};
+    Vec2 c[4] = {Apply(m, r.min()), Apply(m, {r.x + r.width, r.y}), Apply(m, r.max()),
+                 Apply(m, {r.x, r.y + r.height})};
     Vec2 mn = c[0], mx = c[0];
     for (auto& p : c) {
         mn = glm::min(mn, p);
@@ -29,7 +30,8 @@ glm::mat3 LocalMatrix(const GameObject& go, Vec2 pivotPos) {
     float a = t.localEulerAngles().z * math::kDeg2Rad;
     float c = std::cos(a), sn = std::sin(a);
     // Column-major: columns are the images of the x and y axes, then the translation.
-    return glm::mat3(glm::vec3(c * s.x, sn * s.x, 0), glm::vec3(-sn * s.y, c * s.y, 0), glm::vec3(pivotPos, 1));
+    return glm::mat3(glm::vec3(c * s.x, sn * s.x, 0), glm::vec3(-sn * s.y, c * s.y, 0),
+                     glm::vec3(pivotPos, 1));
 }
 
 Vec2 AnchorRef(const RectTransform& rt, const Rect& parent, Vec2& size) {
@@ -67,8 +69,12 @@ UiFrame ChildFrame(const UiFrame& pf, const GameObject& go) {
     return f;
 }
 
-Rect RectTransform::rect() const { return FrameOf(gameObjectPtr()).rect; }
-glm::mat3 RectTransform::localToCanvas() const { return FrameOf(gameObjectPtr()).toCanvas; }
+Rect RectTransform::rect() const {
+    return FrameOf(gameObjectPtr()).rect;
+}
+glm::mat3 RectTransform::localToCanvas() const {
+    return FrameOf(gameObjectPtr()).toCanvas;
+}
 Rect RectTransform::canvasRect() const {
     UiFrame f = FrameOf(gameObjectPtr());
     return uimath::Bounds(f.toCanvas, f.rect);
@@ -89,7 +95,10 @@ Rect RectTransform::parentRect() const {
 Rect RectTransform::screenRect() const {
     UiFrame f = FrameOf(gameObjectPtr());
     if (!f.canvas) return uimath::Bounds(f.toCanvas, f.rect);
-    Vec2 c[4] = {f.rect.min(), {f.rect.x + f.rect.width, f.rect.y}, f.rect.max(), {f.rect.x, f.rect.y + f.rect.height}};
+    Vec2 c[4] = {f.rect.min(),
+                 {f.rect.x + f.rect.width, f.rect.y},
+                 f.rect.max(),
+                 {f.rect.x, f.rect.y + f.rect.height}};
     Vec2 mn(1e30f), mx(-1e30f);
     for (auto& p : c) {
         Vec2 s;

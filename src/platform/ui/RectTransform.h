@@ -27,7 +27,7 @@ struct Rect {
 };
 
 class RectTransform : public Component {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 anchoredPosition{0, 0};

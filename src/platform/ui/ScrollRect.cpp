@@ -85,8 +85,12 @@ void ScrollRect::SetNormalizedPosition(Vec2 n) {
     SetContentPosition(p);
 }
 
-void ScrollRect::SetVerticalNormalizedPosition(float v) { SetNormalizedPosition({normalizedPosition().x, v}); }
-void ScrollRect::SetHorizontalNormalizedPosition(float v) { SetNormalizedPosition({v, normalizedPosition().y}); }
+void ScrollRect::SetVerticalNormalizedPosition(float v) {
+    SetNormalizedPosition({normalizedPosition().x, v});
+}
+void ScrollRect::SetHorizontalNormalizedPosition(float v) {
+    SetNormalizedPosition({v, normalizedPosition().y});
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     RectTransform* c = content.get();
@@ -106,7 +110,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     SetContentPosition(Clamp(dragStartContent_ + (local - dragStartPointer_)));
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnScroll(PointerEventData& e) {
     RectTransform* c = content.get();

@@ -17,7 +17,7 @@ class ScrollRect : public Component,
                    public IDragHandler,
                    public IEndDragHandler,
                    public IScrollHandler {
-public:
+  public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;
     bool horizontal = true;
@@ -45,7 +45,7 @@ public:
     void OnScroll(PointerEventData& e) override;
     void LateUpdate() override;
 
-private:
+  private:
     RectTransform* view() const;
     // Content bounds and view bounds in the view's local space.
     bool Bounds(Rect& contentRect, Rect& viewRect) const;

@@ -14,12 +14,14 @@ bool RunDynamicCall(const ConfiguredCall& call, const Arg& value, const Object* 
     auto report = [&](const std::string& what) {
         if (call.reported) return false;
         call.reported = true;
-        Log::Error("[CallList] {}: call {}.{} skipped: {}", owner ? ObjectPath(owner) : "a call list", call.component,
-                   call.method, what);
+        Log::Error("[CallList] {}: call {}.{} skipped: {}", owner ? ObjectPath(owner) : "a call list",
+                   call.component, call.method, what);
         return false;
     };
     GameObject* target = call.target.get();
-    if (!target) return report(call.target.hasPath() ? "no object at '" + call.target.path() + "'" : "no target object");
+    if (!target)
+        return report(call.target.hasPath() ? "no object at '" + call.target.path() + "'"
+                                            : "no target object");
     if (call.component == "GameObject") {
         std::string err;
         bool v = false;
@@ -31,14 +33,17 @@ bool RunDynamicCall(const ConfiguredCall& call, const Arg& value, const Object* 
     Component* c = target->GetComponentByTypeName(call.component);
     if (!c) return report("'" + target->Path() + "' has no component '" + call.component + "'");
     std::string result, error;
-    if (!Registry::Invoke(*c, call.method, std::span<const Arg>(&value, 1), result, error)) return report(error);
+    if (!Registry::Invoke(*c, call.method, std::span<const Arg>(&value, 1), result, error))
+        return report(error);
     return true;
 }
 }  // namespace detail
 
 // --- Selectable ---
 
-bool Selectable::IsInteractable() const { return interactable && GroupStateOf(gameObjectPtr()).interactable; }
+bool Selectable::IsInteractable() const {
+    return interactable && GroupStateOf(gameObjectPtr()).interactable;
+}
 
 void Selectable::Awake() {
     if (!targetGraphic && !targetGraphic.hasPath()) targetGraphic = GetComponent<Graphic>();
@@ -57,10 +62,14 @@ void Selectable::UpdateTint() {
         return;
     }
     Color c = normalColor;
-    if (!IsInteractable()) c = disabledColor;
-    else if (IsPressed()) c = pressedColor;
-    else if (pointerInside_) c = highlightedColor;
-    else if (selected_) c = selectedColor;
+    if (!IsInteractable())
+        c = disabledColor;
+    else if (IsPressed())
+        c = pressedColor;
+    else if (pointerInside_)
+        c = highlightedColor;
+    else if (selected_)
+        c = selectedColor;
     g->SetTint({c.r * colorMultiplier, c.g * colorMultiplier, c.b * colorMultiplier, c.a * colorMultiplier});
 }
 
@@ -124,32 +133,43 @@ void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
     allowSwitchOff = old;
 }
 
-void Toggle::Start() { UpdateGraphic(); }
+// A toggle joins its group when it becomes active, or when its group was set later from code.
+void Toggle::Register() {
+    ToggleGroup* g = group.get();
+    if (!g || !isActiveAndEnabled()) return;
+    std::erase_if(g->toggles_, [](const Ref<Toggle>& t) { return !t; });
+    if (std::none_of(g->toggles_.begin(), g->toggles_.end(),
+                     [this](const Ref<Toggle>& t) { return t.get() == this; }))
+        g->toggles_.emplace_back(this);
+}
+
+void Toggle::Start() {
+    Register();
+    UpdateGraphic();
+}
 
 void Toggle::OnEnable() {
     Selectable::OnEnable();
-    if (ToggleGroup* g = group.get()) {
-        std::erase_if(g->toggles_, [](const Ref<Toggle>& t) { return !t; });
-        if (std::none_of(g->toggles_.begin(), g->toggles_.end(), [this](const Ref<Toggle>& t) { return t.get() == this; }))
-            g->toggles_.emplace_back(this);
-        // One switched on at a time: a toggle joining an occupied group gives way.
-        if (isOn_)
-            for (auto& t : g->toggles_)
-                if (t.get() != this && t->isOn()) {
-                    isOn_ = false;
-                    break;
-                }
-    }
+    Register();
+    // One switched on at a time: a toggle joining an occupied group gives way.
+    if (ToggleGroup* g = group.get(); g && isOn_)
+        for (auto& t : g->toggles_)
+            if (t.get() != this && t->isOn()) {
+                isOn_ = false;
+                break;
+            }
     UpdateGraphic();
 }
 
 void Toggle::OnDisable() {
-    if (ToggleGroup* g = group.get()) std::erase_if(g->toggles_, [this](const Ref<Toggle>& t) { return !t || t.get() == this; });
+    if (ToggleGroup* g = group.get())
+        std::erase_if(g->toggles_, [this](const Ref<Toggle>& t) { return !t || t.get() == this; });
     Selectable::OnDisable();
 }
 
 void Toggle::Set(bool v, bool notify) {
     if (v == isOn_) return;
+    Register();
     ToggleGroup* g = group.get();
     if (!v && g && !g->allowSwitchOff && isActiveAndEnabled()) {
         bool other = std::any_of(g->toggles_.begin(), g->toggles_.end(),
@@ -189,7 +209,9 @@ float Slider::Clamp(float v) const {
 
 // Data and copies set these on objects that are not running yet (references may still point at the
 // original): visuals follow once the slider is live.
-bool Slider::live() const { return gameObjectPtr() && gameObject().isLive(); }
+bool Slider::live() const {
+    return gameObjectPtr() && gameObject().isLive();
+}
 
 void Slider::SetMinValue(float v) {
     min_ = v;
@@ -212,7 +234,9 @@ float Slider::normalizedValue() const {
     return math::InverseLerp(min_, max_, value_);
 }
 
-void Slider::SetNormalizedValue(float n) { SetValue(math::Lerp(min_, max_, math::Clamp01(n))); }
+void Slider::SetNormalizedValue(float n) {
+    SetValue(math::Lerp(min_, max_, math::Clamp01(n)));
+}
 
 void Slider::Set(float v, bool notify) {
     float c = Clamp(v);

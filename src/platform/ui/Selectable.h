@@ -20,7 +20,7 @@ class Selectable : public Component,
                    public IPointerUpHandler,
                    public ISelectHandler,
                    public IDeselectHandler {
-public:
+  public:
     bool interactable = true;
     Transition transition = Transition::ColorTint;
     Ref<Graphic> targetGraphic;  // default: the graphic on this object
@@ -49,13 +49,13 @@ public:
     void OnSelect() override;
     void OnDeselect() override;
 
-protected:
+  protected:
     void UpdateTint();
     bool pointerInside_ = false, pointerDown_ = false, selected_ = false;
 };
 
 class Button : public Selectable, public IPointerClickHandler {
-public:
+  public:
     CallList onClick;
     void OnPointerClick(PointerEventData& e) override;
     // A click from code: runs onClick when active and interactable.
@@ -64,19 +64,19 @@ public:
 
 class Toggle;
 class ToggleGroup : public Component {
-public:
+  public:
     bool allowSwitchOff = false;
     bool AnyTogglesOn() const;
     std::vector<Toggle*> ActiveToggles() const;
     void SetAllTogglesOff(bool sendCallback = true);
 
-private:
+  private:
     friend class Toggle;
     std::vector<Ref<Toggle>> toggles_;
 };
 
 class Toggle : public Selectable, public IPointerClickHandler {
-public:
+  public:
     Ref<Graphic> graphic;  // the check mark: shown while on
     Ref<ToggleGroup> group;
     ValueCallList<bool> onValueChanged;
@@ -89,17 +89,19 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void Set(bool v, bool notify);
     void UpdateGraphic();
+    void Register();
     bool isOn_ = true;
 };
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
-ASH_ENUM_NAMES(SliderDirection, {0, "LeftToRight"}, {1, "RightToLeft"}, {2, "BottomToTop"}, {3, "TopToBottom"});
+ASH_ENUM_NAMES(SliderDirection, {0, "LeftToRight"}, {1, "RightToLeft"}, {2, "BottomToTop"},
+               {3, "TopToBottom"});
 
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
-public:
+  public:
     Ref<RectTransform> fillRect;    // stretched to the value (or filled, when its image is a filled one)
     Ref<RectTransform> handleRect;  // placed at the value
     SliderDirection direction = SliderDirection::LeftToRight;
@@ -123,14 +125,18 @@ public:
     void OnDrag(PointerEventData& e) override;
     void OnInitializePotentialDrag(PointerEventData&) override {}
 
-private:
+  private:
     float Clamp(float v) const;
     bool live() const;
     void Set(float v, bool notify);
     void UpdateVisuals();
     void UpdateDrag(const PointerEventData& e);
-    int axis() const { return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1; }
-    bool reversed() const { return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom; }
+    int axis() const {
+        return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
+    }
+    bool reversed() const {
+        return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    }
     float min_ = 0, max_ = 1, value_ = 0;
     bool whole_ = false;
     Vec2 offset_{0, 0};

@@ -24,14 +24,25 @@ struct FieldTraits<Sprite> {
         return true;
     }
     static bool FromJson(const nlohmann::json& j, Sprite& v, std::string& err) {
-        if (j.is_null()) { v.name.clear(); return true; }
-        if (!j.is_string()) { err = "expected a picture name"; return false; }
+        if (j.is_null()) {
+            v.name.clear();
+            return true;
+        }
+        if (!j.is_string()) {
+            err = "expected a picture name";
+            return false;
+        }
         v.name = j.get<std::string>();
         return true;
     }
-    static nlohmann::json ToJson(const Sprite& s) { return s.name.empty() ? nlohmann::json(nullptr) : nlohmann::json(s.name); }
+    static nlohmann::json ToJson(const Sprite& s) {
+        return s.name.empty() ? nlohmann::json(nullptr) : nlohmann::json(s.name);
+    }
     static bool FromArg(const Arg& a, Sprite& v, std::string& err) {
-        if (std::holds_alternative<std::monostate>(a)) { v.name.clear(); return true; }
+        if (std::holds_alternative<std::monostate>(a)) {
+            v.name.clear();
+            return true;
+        }
         if (auto* s = std::get_if<std::string>(&a)) return FromString(*s, v, err);
         err = "expected a picture name, got " + ArgToString(a);
         return false;

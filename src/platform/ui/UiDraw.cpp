@@ -9,7 +9,8 @@ namespace ash {
 namespace {
 bool Clipping(const GameObject& g) {
     for (auto& c : g.components())
-        if (c->enabled() && (dynamic_cast<const RectMask2D*>(c.get()) || dynamic_cast<const Mask*>(c.get()))) return true;
+        if (c->enabled() && (dynamic_cast<const RectMask2D*>(c.get()) || dynamic_cast<const Mask*>(c.get())))
+            return true;
     return false;
 }
 
@@ -19,7 +20,10 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 void Collect(const GameObject& g, const UiFrame& f, bool clipped, Rect clip, std::vector<UiDrawItem>& out) {
-    Vec2 c[4] = {f.rect.min(), {f.rect.x + f.rect.width, f.rect.y}, f.rect.max(), {f.rect.x, f.rect.y + f.rect.height}};
+    Vec2 c[4] = {f.rect.min(),
+                 {f.rect.x + f.rect.width, f.rect.y},
+                 f.rect.max(),
+                 {f.rect.x, f.rect.y + f.rect.height}};
     auto* mask = g.GetComponent<Mask>();
     bool drawSelf = !(mask && mask->enabled() && !mask->showMaskGraphic);
     for (auto& comp : g.components()) {

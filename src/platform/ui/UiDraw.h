@@ -14,9 +14,9 @@ struct UiDrawItem {
     Vec2 corners[4];                   // bottom-left, bottom-right, top-right, top-left, canvas space
     Color color;                       // as drawn (tint, fade and group alpha applied)
     bool clipped = false;
-    Rect clip;                         // canvas space, when clipped
-    bool outline = false;              // an outline pass drawn before the graphic itself
-    Vec2 offset{0, 0};                 // outline offset, canvas units
+    Rect clip;             // canvas space, when clipped
+    bool outline = false;  // an outline pass drawn before the graphic itself
+    Vec2 offset{0, 0};     // outline offset, canvas units
 };
 
 struct UiCanvasDraw {

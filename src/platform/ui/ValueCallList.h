@@ -12,18 +12,28 @@
 namespace ash {
 
 namespace detail {
-inline Arg ValueArg(bool v) { return v; }
-inline Arg ValueArg(int v) { return v; }
-inline Arg ValueArg(float v) { return v; }
-inline Arg ValueArg(const std::string& v) { return v; }
-inline Arg ValueArg(const Vec2& v) { return FieldTraits<Vec2>::ToString(v); }
+inline Arg ValueArg(bool v) {
+    return v;
+}
+inline Arg ValueArg(int v) {
+    return v;
+}
+inline Arg ValueArg(float v) {
+    return v;
+}
+inline Arg ValueArg(const std::string& v) {
+    return v;
+}
+inline Arg ValueArg(const Vec2& v) {
+    return FieldTraits<Vec2>::ToString(v);
+}
 // Runs one configured call with `value` as its argument.
 bool RunDynamicCall(const ConfiguredCall& call, const Arg& value, const Object* owner);
 }  // namespace detail
 
 template <class T>
 class ValueCallList {
-public:
+  public:
     CallList calls;
     std::vector<bool> dynamic;  // per entry of calls.calls
 
@@ -44,15 +54,17 @@ public:
     void Invoke(const T& value, const Object* owner = nullptr) const {
         size_t n = calls.calls.size();
         for (size_t i = 0; i < n && i < calls.calls.size(); ++i) {
-            if (i < dynamic.size() && dynamic[i]) detail::RunDynamicCall(calls.calls[i], detail::ValueArg(value), owner);
-            else RunConfiguredCall(calls.calls[i], owner);
+            if (i < dynamic.size() && dynamic[i])
+                detail::RunDynamicCall(calls.calls[i], detail::ValueArg(value), owner);
+            else
+                RunConfiguredCall(calls.calls[i], owner);
         }
         auto ls = listeners_;
         for (auto& [id, f] : ls)
             if (f) f(value);
     }
 
-private:
+  private:
     std::vector<std::pair<int, std::function<void(T)>>> listeners_;
     int nextId_ = 1;
 };

@@ -1,0 +1,38 @@
+// Automation commands that read the record of played sounds.
+#include "platform/audio/Audio.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/headless/ScriptRunner.h"
+
+namespace ash {
+
+// sounds: lists what played since the start (or the last sounds-clear).
+ASH_SCRIPT_COMMAND_NAMED("sounds", sounds, ctx) {
+    auto* sys = AudioSystem::Get();
+    if (!sys) return ctx.Fail("no audio system");
+    for (auto& r : sys->log())
+        ctx.Print("sound " + r.clip + " from " + r.source + " pitch " + NumberFormat::Invariant(r.pitch) +
+                  " volume " + NumberFormat::Invariant(r.volume) + (r.oneShot ? " one-shot" : "") +
+                  (r.loop ? " loop" : ""));
+    return true;
+}
+
+ASH_SCRIPT_COMMAND_NAMED("sounds-clear", sounds_clear, ctx) {
+    if (auto* sys = AudioSystem::Get()) sys->ClearLog();
+    return ctx.args.empty() || ctx.Fail("usage: sounds-clear");
+}
+
+// expect-sound CLIP|* OP COUNT [SOURCE]: how many times a clip (any clip: *) played, from a source.
+ASH_SCRIPT_COMMAND_NAMED("expect-sound", expect_sound, ctx) {
+    auto& a = ctx.args;
+    if (a.size() != 3 && a.size() != 4) return ctx.Fail("usage: expect-sound CLIP|* OP COUNT [SOURCE]");
+    auto* sys = AudioSystem::Get();
+    if (!sys) return ctx.Fail("no audio system");
+    size_t n = sys->CountPlays(a[0] == "*" ? std::string_view() : std::string_view(a[0]),
+                               a.size() == 4 ? std::string_view(a[3]) : std::string_view());
+    std::string err;
+    bool ok = ScriptRunner::Compare(std::to_string(n), a[1], a[2], err);
+    if (!err.empty()) return ctx.Fail(err);
+    return ctx.Expect(ok, std::to_string(n) + " plays");
+}
+
+}  // namespace ash
