@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 
@@ -68,10 +69,6 @@ bool FieldTraits<Tips>::FromArg(const Arg& a, Tips& t, std::string& err) {
     return false;
 }
 
-void LoadingTips::OnEnable() {
-    ShowRandomTip();
-}
-
 int LoadingTips::ShowRandomTip() {
     if (tips.empty()) return -1;
     int i = Random::Range(0, static_cast<int>(tips.size()));
@@ -90,6 +87,16 @@ int LoadingTips::ShowRandomTip() {
     return i;
 }
 
+void LoadingTips::Show() {
+    // A screen that waits hidden behind its transparency group stays findable by the game state.
+    gameObject().SetActive(true);
+    if (auto* group = GetComponent<CanvasGroup>()) {
+        group->alpha = 1;
+        group->blocksRaycasts = true;
+    }
+    ShowRandomTip();
+}
+
 void LoadingTips::StartLoading(const std::string& sceneName, bool withTipPause) {
     nextSceneName = sceneName;
     sliderValue = 0;
@@ -97,7 +104,7 @@ void LoadingTips::StartLoading(const std::string& sceneName, bool withTipPause) 
         s->SetMaxValue(withTipPause ? 2.f : 1.f);
         s->SetValue(0);
     }
-    gameObject().SetActive(true);
+    Show();
     if (withTipPause)
         _process = true;
     else
@@ -127,7 +134,12 @@ Task LoadingTips::LoadScene() {
     }
     if (op->failed()) {
         Log::Error("[LoadingTips] cannot load '{}': {}", nextSceneName, op->error());
-        gameObject().SetActive(false);
+        if (auto* group = GetComponent<CanvasGroup>()) {
+            group->alpha = 0;
+            group->blocksRaycasts = false;
+        } else {
+            gameObject().SetActive(false);
+        }
     }
 }
 

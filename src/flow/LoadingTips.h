@@ -1,6 +1,7 @@
 #pragma once
 // The loading screen: a random tip in the player's language, an optional reading pause, then the
-// next scene loaded in the background with a progress gauge, switched to once it is ready.
+// next scene loaded in the background with a progress gauge, switched to once it is ready. The screen
+// waits either inactive or hidden by a CanvasGroup at alpha 0 (then the game state can find it).
 #include "localization/LanguageEngine.h"
 #include "platform/core/Component.h"
 #include "platform/core/Coroutine.h"
@@ -31,10 +32,11 @@ class LoadingTips : public Component, public SceneLoadScreen {
     bool _process = false;
     float sliderValue = 0;
 
-    void OnEnable() override;
     void Update() override;
 
     void StartLoading(const std::string& sceneName, bool withTipPause) override;
+    // Shows the screen (activating it, or opening its transparency group) with a new tip.
+    void Show();
     // Shows one of `tips` on the screen; the index chosen, or -1 without tips.
     int ShowRandomTip();
 

@@ -1,6 +1,7 @@
 #include "flow/LoadingTips.h"
 
 #include "platform/content/SceneManager.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "support/TestEngine.h"
@@ -73,6 +74,22 @@ TEST_F(LoadingTipsTest, TipFollowsTheLanguageOnTheParent) {
     }
     EXPECT_EQ(tips->gameObject().FindChild("TIPS")->GetComponent<Image>()->sprite.name, "tips/doors");
     EXPECT_EQ(tips->gameObject().GetChild(0)->GetComponent<Image>()->sprite.name, "tips/doors");
+}
+
+TEST_F(LoadingTipsTest, LevelLoadingScreenWaitsHiddenAndFindable) {
+    std::string err;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("DemonstrationLevel", &err)) << err;
+    Step();
+    auto* screen = dynamic_cast<LoadingTips*>(FindObjectOfType<SceneLoadScreen>());
+    ASSERT_NE(screen, nullptr);
+    auto* group = screen->GetComponent<CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->alpha, 0);
+    screen->StartLoading("Startup", false);
+    EXPECT_EQ(group->alpha, 1);
+    EXPECT_FALSE(screen->gameObject().FindChild("TIPS/HELP/Text")->GetComponent<Text>()->text.empty());
+    Step(5);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Startup");
 }
 
 }  // namespace
