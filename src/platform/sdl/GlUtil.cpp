@@ -12,9 +12,10 @@
 namespace ash::sdl {
 
 namespace {
-GLuint Compile(GLenum type, std::string_view body, bool gles, std::string& error) {
+GLuint Compile(GLenum type, std::string_view body, bool gles, std::string_view defines, std::string& error) {
     std::string src =
         gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    src += defines;
     src += body;
     GLuint s = glCreateShader(type);
     const char* p = src.c_str();
@@ -37,10 +38,11 @@ Program::~Program() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool Program::Build(std::string_view vertex, std::string_view fragment, bool gles, std::string& error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, gles, error);
+bool Program::Build(std::string_view vertex, std::string_view fragment, bool gles, std::string& error,
+                    std::string_view defines) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, gles, defines, error);
     if (!vs) return false;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, gles, error);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, gles, defines, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;

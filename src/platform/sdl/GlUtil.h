@@ -20,7 +20,8 @@ class Program {
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
-    bool Build(std::string_view vertex, std::string_view fragment, bool gles, std::string& error);
+    bool Build(std::string_view vertex, std::string_view fragment, bool gles, std::string& error,
+               std::string_view defines = {});
     GLuint id() const { return id_; }
     GLint Uniform(const char* name);
     void Use() const { glUseProgram(id_); }

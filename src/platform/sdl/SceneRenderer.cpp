@@ -81,6 +81,7 @@ bool LayerVisible(const MeshRenderer& r, uint32_t mask) {
 
 SceneRenderer::SceneRenderer(TextureCache& textures, bool gles) : textures_(textures), gles_(gles) {
     if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, gles, error_) ||
+        !dissolve_.Build(shaders::kLitVertex, shaders::kLitFragment, gles, error_, "#define DISSOLVE 1\n") ||
         !particles_.Build(shaders::kParticleVertex, shaders::kParticleFragment, gles, error_)) {
         Log::Error("scene renderer: {}", error_);
         return;
@@ -164,14 +165,6 @@ void SceneRenderer::SetFrameUniforms(const RenderView& view) {
     const RenderSettings* rs = RenderSettings::Current();
     RenderSettings defaults;
     if (!rs) rs = &defaults;
-    Program& p = lit_;
-    p.Use();
-    glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection()));
-    glUniform3f(p.Uniform("uAmbient"), rs->ambientColor.r, rs->ambientColor.g, rs->ambientColor.b);
-    glUniform3fv(p.Uniform("uCameraPosition"), 1, glm::value_ptr(view.position));
-    glUniform4f(p.Uniform("uFogColor"), rs->fogColor.r, rs->fogColor.g, rs->fogColor.b, rs->fog ? 1.f : 0.f);
-    glUniform2f(p.Uniform("uFogRange"), rs->fogStart, rs->EffectiveFogEnd(view.farClip));
-    glUniform1i(p.Uniform("uTexture"), 0);
 
     // The strongest directional light lights everything; the others fill the per-object lists.
     const Light* sun = nullptr;
@@ -183,27 +176,39 @@ void SceneRenderer::SetFrameUniforms(const RenderView& view) {
             continue;
         }
         GpuLight g;
-        g.posRange = Vec4(l->transform().position(), std::max(l->range, 1e-3f));
-        float outer = -2;
-        float inner = 1;
+        float range = std::max(l->range, 1e-3f);
+        g.range = range;
+        g.posRange = Vec4(l->transform().position(), 1 / (range * range));
+        // Point lights pass the spot factor at full strength.
+        float outer = -3, invSpan = 1;
         if (l->type == LightType::Spot) {
             outer = std::cos(l->spotAngle * 0.5f * math::kDeg2Rad);
-            inner = std::cos(l->spotAngle * 0.4f * math::kDeg2Rad);
+            float inner = std::cos(l->spotAngle * 0.4f * math::kDeg2Rad);
+            invSpan = 1 / std::max(inner - outer, 1e-4f);
         }
         g.color =
             Vec4(l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, outer);
-        g.spot = Vec4(l->transform().forward(), inner);
+        g.spot = Vec4(l->transform().forward(), invSpan);
         lights_.push_back(g);
     }
+    Vec3 sunDir(0, 1, 0), sunColor(0);
     if (sun) {
-        Vec3 d = -sun->transform().forward();
-        glUniform3fv(p.Uniform("uDirDirection"), 1, glm::value_ptr(d));
-        glUniform3f(p.Uniform("uDirColor"), sun->color.r * sun->intensity, sun->color.g * sun->intensity,
-                    sun->color.b * sun->intensity);
-    } else {
-        glUniform3f(p.Uniform("uDirDirection"), 0, 1, 0);
-        glUniform3f(p.Uniform("uDirColor"), 0, 0, 0);
+        sunDir = -sun->transform().forward();
+        sunColor = Vec3(sun->color.r, sun->color.g, sun->color.b) * sun->intensity;
     }
+    for (Program* p : {&dissolve_, &lit_}) {
+        p->Use();
+        glUniformMatrix4fv(p->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection()));
+        glUniform3f(p->Uniform("uAmbient"), rs->ambientColor.r, rs->ambientColor.g, rs->ambientColor.b);
+        glUniform3fv(p->Uniform("uCameraPosition"), 1, glm::value_ptr(view.position));
+        glUniform4f(p->Uniform("uFogColor"), rs->fogColor.r, rs->fogColor.g, rs->fogColor.b,
+                    rs->fog ? 1.f : 0.f);
+        glUniform2f(p->Uniform("uFogRange"), rs->fogStart, rs->EffectiveFogEnd(view.farClip));
+        glUniform1i(p->Uniform("uTexture"), 0);
+        glUniform3fv(p->Uniform("uDirDirection"), 1, glm::value_ptr(sunDir));
+        glUniform3fv(p->Uniform("uDirColor"), 1, glm::value_ptr(sunColor));
+    }
+    current_ = &lit_;
 }
 
 void SceneRenderer::Render(const RenderView& view) {
@@ -275,8 +280,13 @@ void SceneRenderer::Render(const RenderView& view) {
 }
 
 void SceneRenderer::DrawItem(const Item& it, const RenderView&) {
-    Program& p = lit_;
     const Material& m = *it.material;
+    Program* want = m.dissolveAmount() > 0 ? &dissolve_ : &lit_;
+    if (want != current_) {
+        current_ = want;
+        current_->Use();
+    }
+    Program& p = *current_;
     glUniformMatrix4fv(p.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
     glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(it.model)));
     glUniformMatrix3fv(p.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
@@ -290,13 +300,13 @@ void SceneRenderer::DrawItem(const Item& it, const RenderView&) {
     chosen_.clear();
     for (size_t i = 0; i < lights_.size(); ++i) {
         const GpuLight& l = lights_[i];
-        if (DistanceToBox(Vec3(l.posRange), it.bounds) < l.posRange.w) chosen_.push_back(static_cast<int>(i));
+        if (DistanceToBox(Vec3(l.posRange), it.bounds) < l.range) chosen_.push_back(static_cast<int>(i));
     }
     if (chosen_.size() > size_t(shaders::kMaxLights)) {
         Vec3 c = it.bounds.center();
         auto strength = [&](int i) {
             const GpuLight& l = lights_[i];
-            float x = glm::length(Vec3(l.posRange) - c) / l.posRange.w;
+            float x = glm::length(Vec3(l.posRange) - c) / l.range;
             return (l.color.x + l.color.y + l.color.z) / (1 + 25 * x * x);
         };
         std::partial_sort(chosen_.begin(), chosen_.begin() + shaders::kMaxLights, chosen_.end(),
@@ -373,6 +383,7 @@ void SceneRenderer::DrawParticles(const RenderView& view) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
     lit_.Use();
+    current_ = &lit_;
 }
 
 }  // namespace ash::sdl

@@ -81,7 +81,8 @@ class SceneRenderer {
     bool gles_;
     bool ok_ = false;
     std::string error_;
-    Program lit_, particles_;
+    Program lit_, dissolve_, particles_;
+    Program* current_ = nullptr;
     std::unordered_map<const MeshData*, GpuMesh> meshes_;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     std::vector<float> particleVerts_;
@@ -93,6 +94,7 @@ class SceneRenderer {
         Vec4 posRange;
         Vec4 color;
         Vec4 spot;
+        float range;
     };
     std::vector<GpuLight> lights_;
     std::vector<int> chosen_;

@@ -38,9 +38,9 @@ uniform vec3 uAmbient;
 uniform vec3 uDirDirection;   // towards the light
 uniform vec3 uDirColor;
 uniform int uLightCount;
-uniform vec4 uLightPosRange[8];
-uniform vec4 uLightColor[8];   // rgb x intensity, w: spot outer cosine (-2 for point lights)
-uniform vec4 uLightSpot[8];    // xyz: spot direction, w: inner cosine
+uniform vec4 uLightPosRange[8];  // w: 1 / range squared
+uniform vec4 uLightColor[8];     // rgb x intensity, w: spot outer cosine (-3 for point lights)
+uniform vec4 uLightSpot[8];      // xyz: spot direction, w: 1 / (inner - outer cosine)
 uniform vec3 uCameraPosition;
 uniform vec4 uFogColor;        // a: 1 when fog is on
 uniform vec2 uFogRange;
@@ -62,27 +62,27 @@ float noise(vec3 x) {
 void main() {
     vec4 base = uColor * texture(uTexture, vUv);
     vec3 glow = vec3(0.0);
-    if (uDissolve > 0.0) {
-        float n = noise(vWorld * 3.0) * 0.7 + noise(vWorld * 9.0) * 0.3;
-        if (n < uDissolve * 1.05) discard;
-        if (n < uDissolve * 1.05 + 0.06) glow = vec3(1.0, 0.55, 0.15) * 2.0;
-    }
+#ifdef DISSOLVE
+    // Only this variant may discard: without it the software rasteriser tests depth before shading.
+    float cut = noise(vWorld * 3.0) * 0.7 + noise(vWorld * 9.0) * 0.3;
+    if (cut < uDissolve * 1.05) discard;
+    if (cut < uDissolve * 1.05 + 0.06) glow = vec3(1.0, 0.55, 0.15) * 2.0;
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 light = uAmbient * (0.8 + 0.2 * n.y);
     light += uDirColor * max(dot(n, uDirDirection), 0.0);
+    // Branch-free: the software rasteriser shades many pixels at once and pays for every branch taken.
     for (int i = 0; i < 8; ++i) {
         if (i >= uLightCount) break;
         vec3 d = uLightPosRange[i].xyz - vWorld;
-        float dist = length(d);
-        float x = clamp(dist / uLightPosRange[i].w, 0.0, 1.0);
-        float a = (1.0 - x * x) * (1.0 - x * x) / (1.0 + 25.0 * x * x);
-        vec3 l = d / max(dist, 1e-4);
-        if (uLightColor[i].w > -1.5) {
-            float c = dot(-l, uLightSpot[i].xyz);
-            a *= clamp((c - uLightColor[i].w) / max(uLightSpot[i].w - uLightColor[i].w, 1e-4), 0.0, 1.0);
-        }
-        light += uLightColor[i].rgb * a * max(dot(n, l), 0.0);
+        float d2 = dot(d, d);
+        float x2 = d2 * uLightPosRange[i].w;
+        float a = max(1.0 - x2, 0.0);
+        a = a * a / (1.0 + 25.0 * x2);
+        vec3 l = d * inversesqrt(max(d2, 1e-8));
+        a *= clamp((dot(-l, uLightSpot[i].xyz) - uLightColor[i].w) * uLightSpot[i].w, 0.0, 1.0);
+        light += uLightColor[i].rgb * (a * max(dot(n, l), 0.0));
     }
     vec3 color = base.rgb * light + uEmissive + glow;
     if (uFogColor.a > 0.5) {
