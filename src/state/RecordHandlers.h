@@ -25,11 +25,11 @@
 //       [](ItemChest& c, const bool& opened) { if (opened) c.SetOpenedState(); }), true);
 //
 // `C` may be a component class, an interface a component derives from, or GameObject (the handler
-// then runs for every object of the group). `Staged` must be copyable; it starts value-initialised.
+// then runs for every object of the group). `Staged` starts value-initialised.
 #include "platform/core/GameObject.h"
 #include "state/SaveRecord.h"
 
-#include <any>
+#include <new>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -67,21 +67,25 @@ inline constexpr const char* kPlayerElement = "Player";
 struct RecordHandler {
     std::string element;
     int order = 0;
-    // Does the object carry what this handler saves?
-    std::function<bool(const GameObject&)> applies;
+    // The staged value's storage: the load keeps it in one arena per document.
+    size_t stagedSize = 0;
+    size_t stagedAlign = 1;
+    void (*construct)(void*) = nullptr;
+    void (*destroy)(void*) = nullptr;
+    // What the handler saves on this object (the component, or the object itself), or null.
+    void* (*pick)(const GameObject&) = nullptr;
     // For single elements: the object of the running scene that the handler serves, or null.
-    std::function<GameObject*()> locate;
-    std::function<void(RecordWriter&, const GameObject&)> write;
-    std::function<bool(RecordReader&, const GameObject&, std::any&)> parse;
-    std::function<void(GameObject&, const std::any&)> apply;
+    GameObject* (*locate)() = nullptr;
+    std::function<void(RecordWriter&, const void* target)> write;
+    std::function<void(RecordReader&, const void* target, void* staged)> parse;
+    std::function<void(void* target, const void* staged)> apply;
 };
 
 class RecordHandlers {
 public:
-    template <class C, class Staged>
-    static void Add(std::string element, int order, std::function<void(RecordWriter&, const C&)> write,
-                    std::function<void(RecordReader&, const C&, Staged&)> parse,
-                    std::function<void(C&, const Staged&)> apply);
+    // write(RecordWriter&, const C&); parse(RecordReader&, const C&, Staged&); apply(C&, const Staged&).
+    template <class C, class Staged, class Write, class Parse, class Apply>
+    static void Add(std::string element, int order, Write write, Parse parse, Apply apply);
 
     // The handlers of one element, in order (stable for equal orders).
     static const std::vector<const RecordHandler*>& For(std::string_view element);
@@ -96,14 +100,19 @@ private:
     }
 };
 
-template <class C, class Staged>
-void RecordHandlers::Add(std::string element, int order, std::function<void(RecordWriter&, const C&)> write,
-                         std::function<void(RecordReader&, const C&, Staged&)> parse,
-                         std::function<void(C&, const Staged&)> apply) {
+template <class C, class Staged, class Write, class Parse, class Apply>
+void RecordHandlers::Add(std::string element, int order, Write write, Parse parse, Apply apply) {
+    static_assert(std::is_invocable_v<Write&, RecordWriter&, const C&>, "write(RecordWriter&, const C&)");
+    static_assert(std::is_invocable_v<Parse&, RecordReader&, const C&, Staged&>, "parse(RecordReader&, const C&, Staged&)");
+    static_assert(std::is_invocable_v<Apply&, C&, const Staged&>, "apply(C&, const Staged&)");
     RecordHandler h;
     h.element = std::move(element);
     h.order = order;
-    h.applies = [](const GameObject& go) { return Pick<C>(go) != nullptr; };
+    h.stagedSize = sizeof(Staged);
+    h.stagedAlign = alignof(Staged);
+    h.construct = [](void* m) { new (m) Staged{}; };
+    h.destroy = [](void* m) { static_cast<Staged*>(m)->~Staged(); };
+    h.pick = [](const GameObject& go) -> void* { return Pick<C>(go); };
     h.locate = []() -> GameObject* {
         if constexpr (std::is_same_v<C, GameObject>) {
             return nullptr;
@@ -113,16 +122,12 @@ void RecordHandlers::Add(std::string element, int order, std::function<void(Reco
             return nullptr;
         }
     };
-    h.write = [write](RecordWriter& w, const GameObject& go) { write(w, *Pick<C>(go)); };
-    h.parse = [parse](RecordReader& r, const GameObject& go, std::any& out) {
-        Staged s{};
-        parse(r, *Pick<C>(go), s);
-        if (!r.ok()) return false;
-        out = std::move(s);
-        return true;
+    h.write = [write](RecordWriter& w, const void* target) { write(w, *static_cast<const C*>(target)); };
+    h.parse = [parse](RecordReader& r, const void* target, void* staged) {
+        parse(r, *static_cast<const C*>(target), *static_cast<Staged*>(staged));
     };
-    h.apply = [apply](GameObject& go, const std::any& staged) {
-        if (C* c = Pick<C>(go)) apply(*c, std::any_cast<const Staged&>(staged));
+    h.apply = [apply](void* target, const void* staged) {
+        apply(*static_cast<C*>(target), *static_cast<const Staged*>(staged));
     };
     AddHandler(std::move(h));
 }

@@ -6,8 +6,10 @@
 #include "state/RecordHandlers.h"
 #include "state/StateHooks.h"
 
-#include <any>
-#include <map>
+#include <memory_resource>
+#include <charconv>
+#include <cstring>
+#include <iterator>
 #include <variant>
 
 #ifndef ASH_GAME_VERSION
@@ -199,7 +201,12 @@ void ApplyProvider(P& p, std::vector<StagedField>& fields) {
 
 // ---- the "Level" element ---------------------------------------------------------------------
 
-SavedLevel* FindLevel() { return FindObjectOfType<SavedLevel>(true); }
+// Levels keep their engine on "_ENGINE_"; any other object may carry it too.
+SavedLevel* FindLevel() {
+    if (GameObject* e = FindObjectNamed("_ENGINE_"))
+        if (auto* level = e->GetComponent<SavedLevel>()) return level;
+    return FindObjectOfType<SavedLevel>(true);
+}
 
 void WriteLevel(const P& p, RecordWriter& w) {
     SavedLevel* level = FindLevel();
@@ -275,27 +282,25 @@ SavedFogLayer* FindFog() { return FindObjectOfType<SavedFogLayer>(true); }
 void WriteMiniMap(const SavedFogLayer& fog, RecordWriter& w) {
     std::vector<Color> colors = fog.SavedFogColors();
     w.Int("Count", static_cast<int32_t>(colors.size()));
-    std::string name = "Block";
+    char name[24] = "Block";
     for (size_t i = 0; i < colors.size(); ++i) {
-        name.resize(5);
-        name += std::to_string(i);
-        w.Float(name.c_str(), colors[i].a);
+        *std::to_chars(name + 5, name + sizeof name - 1, i).ptr = '\0';
+        w.Float(name, colors[i].a);
     }
 }
 
-bool ReadMiniMap(RecordReader& r, const pugi::xml_node& node, std::vector<Color>& out) {
+bool ReadMiniMap(RecordReader& r, std::vector<Color>& out) {
     int32_t count;
     if (!r.Int("Count", count)) return false;
-    size_t attributes = static_cast<size_t>(std::distance(node.attributes_begin(), node.attributes_end()));
-    if (count < 0 || static_cast<size_t>(count) >= attributes)
-        return r.Fail("Count " + std::to_string(count) + " does not match the element's " +
-                      std::to_string(attributes - 1) + " cells");
-    out.assign(static_cast<size_t>(count), Color(0, 0, 0, 1));
-    std::string name = "Block";
+    if (count < 0) return r.Fail("Count " + std::to_string(count) + " is negative");
+    // Grown cell by cell: a wrong Count fails at the first missing cell, never allocates for it.
+    out.clear();
+    char name[24] = "Block";
     for (int32_t i = 0; i < count; ++i) {
-        name.resize(5);
-        name += std::to_string(i);
-        if (!r.Float(name.c_str(), out[static_cast<size_t>(i)].a)) return false;
+        *std::to_chars(name + 5, name + sizeof name - 1, i).ptr = '\0';
+        float a;
+        if (!r.Float(name, a)) return false;
+        out.emplace_back(0.f, 0.f, 0.f, a);
     }
     return true;
 }
@@ -304,13 +309,34 @@ bool ReadMiniMap(RecordReader& r, const pugi::xml_node& node, std::vector<Color>
 
 void WriteRecord(const std::vector<const RecordHandler*>& handlers, const GameObject& go, RecordWriter& w) {
     for (const RecordHandler* h : handlers)
-        if (h->applies(go)) h->write(w, go);
+        if (const void* target = h->pick(go)) h->write(w, target);
 }
 
 struct StagedRecord {
     const RecordHandler* handler;
-    GameObject* target;
-    std::any value;
+    void* target;
+    void* value;  // in the plan's arena
+};
+
+// Staged values of one document, destroyed together.
+class StagedArena {
+public:
+    StagedArena() = default;
+    StagedArena(const StagedArena&) = delete;
+    StagedArena& operator=(const StagedArena&) = delete;
+    ~StagedArena() {
+        for (auto& [value, destroy] : live_) destroy(value);
+    }
+    void* Make(const RecordHandler& h) {
+        void* m = memory_.allocate(h.stagedSize, h.stagedAlign);
+        h.construct(m);
+        live_.emplace_back(m, h.destroy);
+        return m;
+    }
+
+private:
+    std::pmr::monotonic_buffer_resource memory_{16 * 1024};
+    std::vector<std::pair<void*, void (*)(void*)>> live_;
 };
 
 struct Plan {
@@ -320,6 +346,7 @@ struct Plan {
     bool hasCounters = false;
     LoadedLevelCounters counters;
     std::vector<StagedRecord> records;  // "Player" and the groups, in document order
+    StagedArena staged;
     bool hasMiniMap = false;
     std::vector<Color> miniMap;
 };
@@ -338,19 +365,52 @@ bool ParseDocument(std::string_view text, pugi::xml_document& doc, std::string& 
     return true;
 }
 
+enum class Kind { Other, Provider, Level, MiniMap, Player, Group };
+
+// Element kinds by name; a run of records of one kind costs one comparison each.
+struct KindOf {
+    const char* last = nullptr;
+    Kind kind = Kind::Other;
+    size_t group = 0;
+    void Classify(const char* name) {
+        if (last && std::strcmp(name, last) == 0) return;
+        last = name;
+        group = 0;
+        std::string_view n = name;
+        if (n == "Provider") kind = Kind::Provider;
+        else if (n == "Level") kind = Kind::Level;
+        else if (n == "MiniMap") kind = Kind::MiniMap;
+        else if (n == kPlayerElement) kind = Kind::Player;
+        else {
+            kind = Kind::Other;
+            for (size_t gi = 0; gi < std::size(kGroupRecords); ++gi)
+                if (n == kGroupRecords[gi].element) {
+                    kind = Kind::Group;
+                    group = gi;
+                }
+        }
+    }
+};
+
 // Reads a document into a plan without touching anything. Phase 1 stops after "Level" but still
 // checks the level-only parts it can check without the scene; phase 2 stages the object records
 // against the running scene as well.
 bool BuildPlan(const pugi::xml_node& root, LoadPhase phase, Plan& plan, std::string& error) {
     bool levelSave = false;
-    std::map<std::string, size_t, std::less<>> counts;  // records seen per group element
+    struct GroupState {
+        GameObject* group = nullptr;
+        const std::vector<const RecordHandler*>* handlers = nullptr;
+        size_t seen = 0;
+    };
+    GroupState groups[std::size(kGroupRecords)];
+    KindOf kind;
     for (pugi::xml_node e = root.first_child(); e; e = e.next_sibling()) {
         if (e.type() != pugi::node_element) continue;
-        std::string_view name = e.name();
-        if (name == "Provider") {
+        kind.Classify(e.name());
+        if (kind.kind == Kind::Provider) {
             RecordReader r(e, "Provider", &error);
             if (!ReadProvider(r, plan.provider)) return false;
-        } else if (name == "Level") {
+        } else if (kind.kind == Kind::Level) {
             RecordReader r(e, "Level", &error);
             if (!ReadLevelHeader(r, plan.level)) return false;
             plan.hasLevel = true;
@@ -362,60 +422,68 @@ bool BuildPlan(const pugi::xml_node& root, LoadPhase phase, Plan& plan, std::str
             if (!levelSave) return true;  // a hub save ends at "Level"
         } else if (!levelSave) {
             continue;  // level parts before "Level" are not part of the document's meaning
-        } else if (name == "MiniMap") {
+        } else if (kind.kind == Kind::MiniMap) {
             RecordReader r(e, "MiniMap", &error);
-            if (!ReadMiniMap(r, e, plan.miniMap)) return false;
+            if (!ReadMiniMap(r, plan.miniMap)) return false;
             plan.hasMiniMap = true;
-        } else if (phase == LoadPhase::LevelObjects) {
+        } else if (phase == LoadPhase::LevelObjects && (kind.kind == Kind::Player || kind.kind == Kind::Group)) {
             GameObject* target = nullptr;
             const std::vector<const RecordHandler*>* handlers = nullptr;
-            std::string where;
-            if (name == kPlayerElement) {
+            const char* where = kPlayerElement;
+            long index = -1;
+            if (kind.kind == Kind::Player) {
                 handlers = &RecordHandlers::For(kPlayerElement);
-                where = "Player";
             } else {
-                for (const GroupRecord& g : kGroupRecords) {
-                    if (name != g.element) continue;
-                    size_t k = counts[g.element]++;
-                    where = std::string(g.element) + " " + std::to_string(k);
-                    GameObject* group = FindObjectNamed(g.group);
-                    if (!group || k >= group->childCount()) {
-                        error = where + ": the scene's \"" + g.group + "\" has " +
-                                std::to_string(group ? group->childCount() : 0) + " objects";
-                        return false;
-                    }
-                    target = group->GetChild(k);
-                    handlers = &RecordHandlers::For(g.element);
+                const GroupRecord& g = kGroupRecords[kind.group];
+                GroupState& st = groups[kind.group];
+                if (!st.handlers) {
+                    st.group = FindObjectNamed(g.group);
+                    st.handlers = &RecordHandlers::For(g.element);
+                    if (st.group) plan.records.reserve(plan.records.size() + st.group->childCount());
                 }
+                size_t k = st.seen++;
+                where = g.element;
+                index = static_cast<long>(k);
+                if (!st.group || k >= st.group->childCount()) {
+                    error = std::string(g.element) + " " + std::to_string(k) + ": the scene's \"" + g.group + "\" has " +
+                            std::to_string(st.group ? st.group->childCount() : 0) + " objects";
+                    return false;
+                }
+                target = st.group->GetChild(k);
+                handlers = st.handlers;
             }
-            if (!handlers) continue;
-            RecordReader r(e, where, &error);
+            RecordReader r(e, where, &error, index);
             for (const RecordHandler* h : *handlers) {
                 GameObject* go = target ? target : h->locate();
-                if (!go || !h->applies(*go)) continue;
-                StagedRecord s{h, go, {}};
-                if (!h->parse(r, *go, s.value)) return false;
-                plan.records.push_back(std::move(s));
+                void* picked = go ? h->pick(*go) : nullptr;
+                if (!picked) continue;
+                void* value = plan.staged.Make(*h);
+                h->parse(r, picked, value);
+                if (!r.ok()) return false;
+                plan.records.push_back({h, picked, value});
             }
         }
     }
     return true;
 }
 
-GameObject* FindIn(GameObject* go, std::string_view name) {
-    if (go->name == name) return go;
-    for (auto& c : go->children())
-        if (GameObject* f = FindIn(c.get(), name)) return f;
-    return nullptr;
-}
-
 }  // namespace
 
 GameObject* FindObjectNamed(std::string_view name) {
+    // Breadth first: the objects looked up this way (groups, overlays) sit near the roots.
     Engine& e = Engine::Get();
+    std::vector<GameObject*> level;
     for (Scene* s : {&e.activeScene(), &e.persistentScene()})
-        for (auto& r : s->roots())
-            if (GameObject* f = FindIn(r.get(), name)) return f;
+        for (auto& r : s->roots()) level.push_back(r.get());
+    std::vector<GameObject*> next;
+    while (!level.empty()) {
+        for (GameObject* g : level)
+            if (g->name == name) return g;
+        next.clear();
+        for (GameObject* g : level)
+            for (auto& c : g->children()) next.push_back(c.get());
+        level.swap(next);
+    }
     return nullptr;
 }
 
@@ -437,7 +505,8 @@ std::string BuildSaveText(Provider& p) {
     if (p.gameType != P::GameType::Hub) {
         RecordWriter player(game.append_child(kPlayerElement));
         for (const RecordHandler* h : RecordHandlers::For(kPlayerElement))
-            if (GameObject* go = h->locate(); go && h->applies(*go)) h->write(player, *go);
+            if (GameObject* go = h->locate())
+                if (const void* target = h->pick(*go)) h->write(player, target);
         for (const GroupRecord& g : kGroupRecords) {
             GameObject* group = FindObjectNamed(g.group);
             if (!group) continue;
@@ -484,7 +553,7 @@ LoadOutcome ApplySaveText(Provider& p, std::string_view text, LoadPhase phase) {
         if (SavedLevel* level = FindLevel()) level->RestoreLevelCounters(plan.counters);
         else Log::Warn("[Provider] the loaded level has no level engine: its counters are not restored");
     }
-    for (StagedRecord& s : plan.records) s.handler->apply(*s.target, s.value);
+    for (StagedRecord& s : plan.records) s.handler->apply(s.target, s.value);
     // Colours from an earlier load belong to another level's fog.
     p.loadColors = plan.hasMiniMap ? std::move(plan.miniMap) : std::vector<Color>();
     return out;

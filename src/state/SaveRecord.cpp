@@ -3,6 +3,7 @@
 #include "platform/core/NumberFormat.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace ash::save {
 
@@ -80,12 +81,28 @@ void RecordWriter::Bool(const char* name, bool v) { Set(name, v ? "True" : "Fals
 void RecordWriter::Text(const char* name, std::string_view v) { Set(name, std::string(v).c_str()); }
 void RecordWriter::Vector(const char* name, const Vec3& v) { Set(name, FormatVector(v).c_str()); }
 
-RecordReader::RecordReader(pugi::xml_node node, std::string where, std::string* error)
-    : node_(node), where_(std::move(where)), error_(error), hint_(node.first_attribute()) {}
+RecordReader::RecordReader(pugi::xml_node node, const char* where, std::string* error, long index)
+    : node_(node), where_(where), index_(index), error_(error), hint_(node.first_attribute()) {}
+
+std::string RecordReader::where() const {
+    return index_ < 0 ? std::string(where_) : std::string(where_) + " " + std::to_string(index_);
+}
 
 pugi::xml_attribute RecordReader::Find(const char* name) const {
-    // Attributes are read in the order they were written, so the hint makes each lookup one step.
-    return node_.attribute(name, hint_);
+    // Attributes are read in the order they were written: the one after the last found (or, past an
+    // attribute nobody reads, the one after that) is almost always the one asked for. (pugixml's own
+    // hinted lookup checks the hint with a full scan in builds that keep assertions, which makes long
+    // elements quadratic.)
+    pugi::xml_attribute a = hint_;
+    for (int step = 0; step < 2 && a; ++step, a = a.next_attribute()) {
+        if (std::strcmp(a.name(), name) == 0) {
+            hint_ = a.next_attribute();
+            return a;
+        }
+    }
+    a = node_.attribute(name);
+    if (a) hint_ = a.next_attribute();
+    return a;
 }
 
 bool RecordReader::Has(const char* name) const { return static_cast<bool>(Find(name)); }
@@ -96,7 +113,7 @@ const char* RecordReader::Raw(const char* name) const {
 }
 
 bool RecordReader::Fail(const std::string& what) {
-    if (error_->empty()) *error_ = where_ + ": " + what;
+    if (error_->empty()) *error_ = where() + ": " + what;
     return false;
 }
 

@@ -46,11 +46,12 @@ private:
 
 class RecordReader {
 public:
-    // `where` names the element in errors ("EnemyObject 3").
-    RecordReader(pugi::xml_node node, std::string where, std::string* error);
+    // `where` (with `index` when it is one of several, -1 otherwise) names the element in errors:
+    // "EnemyObject 3". `where` must outlive the reader.
+    RecordReader(pugi::xml_node node, const char* where, std::string* error, long index = -1);
 
     bool ok() const { return error_->empty(); }
-    const std::string& where() const { return where_; }
+    std::string where() const;
     bool Has(const char* name) const;
     // The raw text, or null when absent.
     const char* Raw(const char* name) const;
@@ -79,7 +80,8 @@ private:
     pugi::xml_attribute Find(const char* name) const;
 
     pugi::xml_node node_;
-    std::string where_;
+    const char* where_;
+    long index_;
     std::string* error_;
     mutable pugi::xml_attribute hint_;
 };

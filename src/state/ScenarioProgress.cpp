@@ -63,9 +63,9 @@ void Provider::LoadScenariosData() {
             continue;
         }
         ScenarioLevelLoadData record;
-        std::string error;
+        std::string error, where = path + ": Data";
         for (pugi::xml_node data : doc.document_element().children("Data")) {
-            save::RecordReader r(data, path + ": Data", &error);
+            save::RecordReader r(data, where.c_str(), &error);
             r.Text("SceneName", record.sceneName);
             for (const char* p : kDifficulties) {
                 std::string prefix = p;
