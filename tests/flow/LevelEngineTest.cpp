@@ -61,5 +61,33 @@ TEST_F(LevelEngineTest, HubEngineLeavesTheGameStateAlone) {
     EXPECT_EQ(dynamic_cast<RecordingAnalytics*>(Analytics::Current())->Count("Level_Start"), 0u);
 }
 
+TEST_F(LevelEngineTest, SavedLevelComesBackThroughBothLoadPhases) {
+    Provider* p = GameObject::Create("Provider")->AddComponent<Provider>();
+    std::string err;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("DemonstrationLevel", &err)) << err;
+    Step(2);
+    LevelEngine* le = LevelEngine::Instance();
+    ASSERT_NE(le, nullptr);
+    le->currSecret = 2;
+    le->greenCard = true;
+    p->SaveGame(1);
+
+    // The first phase reads the record and loads the saved scene through the level's loading screen.
+    p->LoadGame(1, false);
+    ASSERT_TRUE(p->loadProcess);
+    int frames = 0;
+    while (LevelEngine::Instance() == le && frames++ < 600) Step();
+    ASSERT_NE(LevelEngine::Instance(), le);
+    le = LevelEngine::Instance();
+    Step();
+    EXPECT_TRUE(GameObject::Find("/UI/LOADING")->activeSelf());
+    EXPECT_EQ(le->currSecret, 0);
+    Step(10);  // 0.1 s later the second phase fills the level in
+    EXPECT_FALSE(p->loadProcess);
+    EXPECT_EQ(le->currSecret, 2);
+    EXPECT_TRUE(le->greenCard);
+    EXPECT_FALSE(GameObject::Find("/UI/LOADING")->activeSelf());
+}
+
 }  // namespace
 }  // namespace ash
