@@ -92,6 +92,25 @@ TEST_F(SceneRenderTest, LitRedCubeFogAndLeftHandedView) {
     }
 }
 
+TEST_F(SceneRenderTest, TheSameShadersRunOnOpenGlEs3) {
+    backend.reset();
+    WindowOptions o;
+    o.width = width;
+    o.height = height;
+    o.hidden = true;
+    o.gles = true;
+    std::string error;
+    backend = SdlBackend::Create(o, error);
+    if (!backend) GTEST_SKIP() << "no OpenGL ES 3 context (" << error << ")";
+    SetUpScene();
+    Box("Red", {0, 0, 4}, {1, 1, 1}, "Red");
+    Draw();
+    Rgb centre = At(width / 2, height / 2);
+    EXPECT_GT(centre.r, 120);
+    EXPECT_LT(centre.g, 60);
+    EXPECT_NEAR(At(5, 5).b, 230, 6) << "fog-coloured sky";
+}
+
 TEST_F(SceneRenderTest, DissolveCutsTheObjectAwayAndShowsWhatIsBehind) {
     SetUpScene();
     auto* red = Box("Red", {0, 0, 4}, {2, 2, 2}, "Red");

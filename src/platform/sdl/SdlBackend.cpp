@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/sdl/CameraViews.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
 
 #include <SDL2/SDL.h>
 
@@ -35,6 +36,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
     }
     Text::SetMeasurer([self](const Text& t) { return self->ui_->Measure(t); });
     b->input_ = std::make_unique<SdlInput>();
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(b->window_->window()), &dpi, nullptr, nullptr) == 0 &&
+        dpi > 0)
+        Screen::SetDpi(dpi);
+    SDL_StopTextInput();  // only while a text field has focus (phones show their keyboard)
     b->SyncScreenSize();
     return b;
 }
@@ -67,6 +73,17 @@ bool SdlBackend::PumpEvents() {
         if (in) input_->Handle(e, *in, scale, window_->height());
     }
     SyncScreenSize();
+    // Typed text goes to a focused field; looking for one every few frames is plenty.
+    if (++frame_ % 6 == 0) {
+        bool want = false;
+        for (const InputField* f : FindObjectsOfType<InputField>()) want = want || f->isFocused();
+        if (want != (SDL_IsTextInputActive() == SDL_TRUE)) {
+            if (want)
+                SDL_StartTextInput();
+            else
+                SDL_StopTextInput();
+        }
+    }
     return open;
 }
 

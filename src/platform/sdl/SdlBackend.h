@@ -59,6 +59,7 @@ class SdlBackend {
     std::unique_ptr<SdlInput> input_;
     std::map<std::string, std::unique_ptr<RenderTarget>> targets_;
     RenderStats stats_;
+    uint64_t frame_ = 0;
 };
 
 // The game's window operations on a real window.

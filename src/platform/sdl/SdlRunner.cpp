@@ -25,6 +25,8 @@ int RunWindowed(Engine& engine, const RunOptions& o) {
     if (shot) setenv("SDL_AUDIODRIVER", "dummy", 0);  // pictures need no sound card
     w.vsync = !shot;
     w.hidden = shot;
+    // OpenGL ES 3 instead of desktop GL, as on phones.
+    if (const char* g = std::getenv("ASH_GLES")) w.gles = std::string(g) == "1";
     std::string error;
     auto backend = SdlBackend::Create(w, error);
     if (!backend) {
