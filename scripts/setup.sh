@@ -9,11 +9,11 @@ PACKAGES=(
   libbullet-dev librecast-dev
   libpugixml-dev nlohmann-json3-dev
   libcurl4-openssl-dev openssl
-  libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-dejavu-core fonts-noto-core fonts-noto-cjk
+  libfreetype-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   libstb-dev libassimp-dev
   libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth mesa-utils libgl1-mesa-dri libegl-mesa0
+  xvfb xauth mesa-utils libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
 )
 
 missing=()
