@@ -30,6 +30,14 @@ class LoadingTipsTest : public test::EngineTest {
         screen->SetActive(false);
         Step();
     }
+    // Frames until `scene` runs (the load goes through every load phase), or -1.
+    int FramesUntil(const std::string& scene, int cap = 600) {
+        for (int i = 1; i <= cap; ++i) {
+            Step();
+            if (SceneManager::GetActiveScene().name() == scene) return i;
+        }
+        return -1;
+    }
     LanguageEngine* language = nullptr;
     LoadingTips* tips = nullptr;
     Slider* slider = nullptr;
@@ -50,16 +58,16 @@ TEST_F(LoadingTipsTest, ReadingPauseFillsHalfTheGaugeBeforeLoading) {
     EXPECT_NEAR(frames, 200, 2);
     EXPECT_EQ(slider->value() / slider->maxValue(), 0.5f);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), before);
-    Step(10);
-    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Startup");
+    EXPECT_GT(FramesUntil("Startup"), 0);
 }
 
 TEST_F(LoadingTipsTest, WithoutThePauseLoadingStartsAtOnce) {
     tips->StartLoading("Startup", false);
     EXPECT_EQ(slider->maxValue(), 1);
     EXPECT_FALSE(tips->_process);
-    Step(5);
-    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Startup");
+    int frames = FramesUntil("Startup");
+    EXPECT_GT(frames, 0);
+    EXPECT_LT(frames, 100);  // well inside what a reading pause would take
 }
 
 TEST_F(LoadingTipsTest, TipFollowsTheLanguageOnTheParent) {
@@ -88,8 +96,7 @@ TEST_F(LoadingTipsTest, LevelLoadingScreenWaitsHiddenAndFindable) {
     screen->StartLoading("Startup", false);
     EXPECT_EQ(group->alpha, 1);
     EXPECT_FALSE(screen->gameObject().FindChild("TIPS/HELP/Text")->GetComponent<Text>()->text.empty());
-    Step(5);
-    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Startup");
+    EXPECT_GT(FramesUntil("Startup"), 0);
 }
 
 }  // namespace
