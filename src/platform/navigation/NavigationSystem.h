@@ -1,0 +1,53 @@
+#pragma once
+// The navigation service of the frame loop: the running level's mesh and its crowd of agents, which
+// it moves after Update. Meshes baked while a scene loads are put in use when that scene starts.
+#include "platform/core/Engine.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace ash {
+
+struct NavMeshData;
+class NavMeshAgent;
+
+class NavigationSystem : public EngineSystem {
+public:
+    NavigationSystem();
+    ~NavigationSystem() override;
+
+    const char* name() const override { return "Navigation"; }
+    // Before physics picks up the moved agents.
+    int order() const override { return 50; }
+    void PostUpdate() override;
+    void SceneChanged(Scene& scene) override;
+
+    static NavigationSystem* Current();
+
+    void Install(std::shared_ptr<NavMeshData> mesh);
+    // A mesh for a scene that is still loading; it goes in use when that scene starts.
+    void SetPending(const Scene* scene, std::shared_ptr<NavMeshData> mesh);
+    const std::shared_ptr<NavMeshData>& mesh() const;
+
+    // Paths planned from scratch so far (small moves of a destination only adjust the path's end).
+    uint64_t pathRequests() const;
+    size_t agentCount() const;
+
+    // Agent plumbing.
+    void Register(NavMeshAgent& a);
+    void Unregister(NavMeshAgent& a);
+    bool Request(NavMeshAgent& a, bool force);
+    void Stop(NavMeshAgent& a);
+    bool Warp(NavMeshAgent& a, const Vec3& position);
+    void ApplyParams(NavMeshAgent& a);
+    float RemainingDistance(const NavMeshAgent& a) const;
+    bool PathPending(const NavMeshAgent& a) const;
+
+    struct Impl;
+    Impl* impl() const { return impl_.get(); }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ash
