@@ -3,10 +3,12 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace ash::sdl::test {
@@ -194,6 +196,50 @@ TEST_F(SceneRenderTest, MapCameraDrawsIntoATexturePicturesShowAndLayersCanBeHidd
     Rgb centre = At(width / 2, height / 2);
     EXPECT_GT(centre.r, 120);
     EXPECT_LT(centre.g, 60);
+}
+
+TEST_F(SceneRenderTest, ParticlesAndWorldSpaceCanvasesAreDrawnInTheScene) {
+    SetUpScene();
+    // Big glowing particles to the left, a world-space panel to the right, both 5 units ahead.
+    auto* fx = GameObject::Create("Sparks");
+    fx->transform().SetPosition({-1.5f, 0, 5});
+    fx->SetActive(false);
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->emissionRate = 0;
+    ps->burst = 20;
+    ps->startSpeed = 0;
+    ps->startSize = 1.5f;
+    ps->lifetime = 10;
+    ps->startColor = Color(1, 0.9f, 0, 1);
+    fx->SetActive(true);
+
+    auto* panel = GameObject::Create("Panel");
+    panel->transform().SetPosition({1.5f, 0, 5});
+    panel->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    panel->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    panel->AddComponent<RectTransform>()->sizeDelta = {100, 100};
+    auto* img = GameObject::Create("Fill", panel);
+    auto* rt = img->AddComponent<RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+    img->AddComponent<Image>()->color = Color(0, 1, 0, 1);
+    Draw();
+
+    Rgb spark = At(width / 2 - int(1.5f / 5 / std::tan(30 * math::kDeg2Rad) * height / 2), height / 2);
+    EXPECT_GT(spark.r, 200);
+    EXPECT_GT(spark.g, 150);
+    EXPECT_LT(spark.b, 120);
+    EXPECT_EQ(backend->lastStats().particles, 20);
+    Rgb sign = At(width / 2 + int(1.5f / 5 / std::tan(30 * math::kDeg2Rad) * height / 2), height / 2);
+    EXPECT_GT(sign.g, 200);
+    EXPECT_LT(sign.r, 60);
+
+    // Behind a wall, the world-space panel is hidden like any other surface.
+    Box("Wall", {0, 0, 3}, {10, 10, 0.2f}, "Blue");
+    Draw();
+    Rgb hidden = At(width / 2 + int(1.5f / 5 / std::tan(30 * math::kDeg2Rad) * height / 2), height / 2);
+    EXPECT_LT(hidden.g, 100);
 }
 
 }  // namespace
