@@ -10,6 +10,7 @@ namespace ash {
 class Switch : public Component {
   public:
     std::string label;
+    std::string type;  // a field named like the component-type key
     Ref<GameObject> bulb;
     Ref<Switch> engine;
     CallList onPress;
@@ -18,6 +19,7 @@ class Switch : public Component {
 };
 ASH_REGISTER(Switch, Component) {
     t.Field("label", &Switch::label);
+    t.Field("type", &Switch::type);
     t.Field("bulb", &Switch::bulb);
     t.Field("engine", &Switch::engine);
     t.Field("onPress", &Switch::onPress);
@@ -51,6 +53,7 @@ TEST_F(ContentTest, NestedTemplatesWithOverridesAndReferences) {
         << "each copy points at its own bulb";
     EXPECT_EQ(b->GetComponent<Switch>()->bulb.get(), b->FindChild("Bulb"));
     EXPECT_FLOAT_EQ(a->FindChild("Bulb")->transform().position().y, 2.f);
+    EXPECT_EQ(a->FindChild("Bulb")->GetComponent<Switch>()->type, "bulb-kind");
     auto* panel = GameObject::Find("/Room/Panel")->GetComponent<Switch>();
     EXPECT_EQ(panel->engine.get(), GameObject::Find("/_ENGINE_")->GetComponent<Switch>());
     panel->onPress.Run(panel);

@@ -79,11 +79,13 @@ bool ApplyComponents(GameObject& go, const nlohmann::json& list, bool merge, con
     for (size_t i = 0; i < list.size(); ++i) {
         const auto& cj = list[i];
         std::string at = where + "/components[" + std::to_string(i) + "]";
-        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+        // "component" names the type where the component has a field called "type" (lights, images).
+        const char* typeKey = cj.is_object() && cj.contains("component") ? "component" : "type";
+        if (!cj.is_object() || !cj.contains(typeKey) || !cj[typeKey].is_string()) {
             error = at + ": a component needs a \"type\"";
             return false;
         }
-        std::string type = cj["type"].get<std::string>();
+        std::string type = cj[typeKey].get<std::string>();
         const TypeInfo* ti = Registry::Get().Find(type);
         if (!ti || !ti->create) {
             error = at + ": no component type named '" + type + "'";
@@ -99,7 +101,7 @@ bool ApplyComponents(GameObject& go, const nlohmann::json& list, bool merge, con
                 }
         if (!c) c = go.AddComponent(ti->create());
         for (auto it = cj.begin(); it != cj.end(); ++it) {
-            if (it.key() == "type") continue;
+            if (it.key() == typeKey) continue;
             const FieldInfo* f = ti->FindField(it.key());
             if (!f) {
                 error = at + ": '" + type + "' has no field '" + it.key() + "'";

@@ -9,6 +9,7 @@
 //    "components": [{"type": "Crate", "hp": 5}]      (fields of the first component of that type; added if
 //    absent) "overrides": {"Lid/Hinge": {"active": false, "components": [...]}},   (by path inside the
 //    template) "children": [ extra nodes ]}
+// A component with a field named "type" is written {"component": "Light", "type": "Directional", ...}.
 // References in component fields are paths: "./A/B" from the root of the template or scene object being
 // built, "/X/Y" from the scene root (resolved when the object joins a scene).
 #include "platform/core/GameObject.h"
