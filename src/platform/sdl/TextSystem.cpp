@@ -22,7 +22,7 @@ namespace ash::sdl {
 
 namespace {
 
-constexpr int kAtlasSize = 1024;
+constexpr int kAtlasSize = 2048;
 
 std::u32string DecodeUtf8(const std::string& s) {
     std::u32string out;
