@@ -47,6 +47,9 @@ class SdlBackend {
     void Minimize();
 
     const RenderStats& lastStats() const { return stats_; }
+    // Frames per second the windowed loop holds to when the display does not pace it.
+    int targetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
   private:
     SdlBackend() = default;
@@ -60,6 +63,7 @@ class SdlBackend {
     std::map<std::string, std::unique_ptr<RenderTarget>> targets_;
     RenderStats stats_;
     uint64_t frame_ = 0;
+    int targetFrameRate_ = 60;
 };
 
 // The game's window operations on a real window.

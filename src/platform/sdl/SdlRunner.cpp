@@ -9,6 +9,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -58,6 +59,12 @@ int RunWindowed(Engine& engine, const RunOptions& o) {
         }
         backend->Present();
         if (o.frames > 0 && frame + 1 >= o.frames) break;
+        // Without vertical sync the loop would spin: hold it to the target rate.
+        if (SDL_GL_GetSwapInterval() == 0) {
+            double spent = (SDL_GetPerformanceCounter() - now) / freq;
+            double target = 1.0 / std::max(backend->targetFrameRate(), 1);
+            if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
+        }
     }
     return 0;
 }
