@@ -31,6 +31,11 @@ class Program {
     std::unordered_map<std::string, GLint> uniforms_;
 };
 
+// Vertex layouts (attribute 0 position, 1 normal, 2 texture coordinate, 3 colour), for the bound
+// vertex array and buffer: meshes are position-normal-uv, quads and billboards position-uv-colour.
+void MeshVertexLayout();
+void ColoredVertexLayout();
+
 struct Texture {
     GLuint id = 0;
     int width = 0;

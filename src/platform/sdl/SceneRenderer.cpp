@@ -82,7 +82,7 @@ bool LayerVisible(const MeshRenderer& r, uint32_t mask) {
 SceneRenderer::SceneRenderer(TextureCache& textures, bool gles) : textures_(textures), gles_(gles) {
     if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, gles, error_) ||
         !dissolve_.Build(shaders::kLitVertex, shaders::kLitFragment, gles, error_, "#define DISSOLVE 1\n") ||
-        !particles_.Build(shaders::kParticleVertex, shaders::kParticleFragment, gles, error_)) {
+        !particles_.Build(shaders::kColoredVertex, shaders::kParticleFragment, gles, error_)) {
         Log::Error("scene renderer: {}", error_);
         return;
     }
@@ -90,13 +90,7 @@ SceneRenderer::SceneRenderer(TextureCache& textures, bool gles) : textures_(text
     glGenBuffers(1, &particleVbo_);
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    const GLsizei stride = 9 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    ColoredVertexLayout();
     glBindVertexArray(0);
     ok_ = true;
 }
@@ -137,13 +131,7 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<const MeshDa
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, m->indices.size() * sizeof(uint32_t), m->indices.data(),
                  GL_STATIC_DRAW);
-    const GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    MeshVertexLayout();
     glBindVertexArray(0);
     return &meshes_.emplace(m.get(), std::move(g)).first->second;
 }
@@ -345,7 +333,7 @@ void SceneRenderer::DrawParticles(const RenderView& view) {
     if (!rs) rs = &defaults;
     Program& p = particles_;
     p.Use();
-    glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection()));
+    glUniformMatrix4fv(p.Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(view.viewProjection()));
     glUniform3fv(p.Uniform("uCameraPosition"), 1, glm::value_ptr(view.position));
     glUniform4f(p.Uniform("uFogColor"), rs->fogColor.r, rs->fogColor.g, rs->fogColor.b, rs->fog ? 1.f : 0.f);
     glUniform2f(p.Uniform("uFogRange"), rs->fogStart, rs->EffectiveFogEnd(view.farClip));

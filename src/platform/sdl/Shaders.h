@@ -93,11 +93,12 @@ void main() {
 }
 )";
 
-inline constexpr const char* kParticleVertex = R"(
+// Coloured, textured triangles: interface quads (pixels or world units) and particle billboards (world).
+inline constexpr const char* kColoredVertex = R"(
 in vec3 aPosition;
 in vec2 aUv;
 in vec4 aColor;
-uniform mat4 uViewProjection;
+uniform mat4 uTransform;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
@@ -105,7 +106,7 @@ void main() {
     vUv = aUv;
     vColor = aColor;
     vWorld = aPosition;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    gl_Position = uTransform * vec4(aPosition, 1.0);
 }
 )";
 
@@ -129,21 +130,6 @@ void main() {
     }
     if (c.a < 0.004) discard;
     fragColor = uAdditive > 0.5 ? vec4(c.rgb * c.a, 1.0) : c;
-}
-)";
-
-// Interface quads: position in pixels or world units (through uTransform), texture or glyph coverage.
-inline constexpr const char* kUiVertex = R"(
-in vec3 aPosition;
-in vec2 aUv;
-in vec4 aColor;
-uniform mat4 uTransform;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uTransform * vec4(aPosition, 1.0);
 }
 )";
 

@@ -51,7 +51,7 @@ Vec2 RayToSquare(Vec2 c, float degrees) {
 UiRenderer::UiRenderer(TextureCache& textures, TextSystem& text, bool gles,
                        std::function<Texture(const std::string&)> targetTexture)
     : textures_(textures), text_(text), targetTexture_(std::move(targetTexture)) {
-    if (!program_.Build(shaders::kUiVertex, shaders::kUiFragment, gles, error_)) {
+    if (!program_.Build(shaders::kColoredVertex, shaders::kUiFragment, gles, error_)) {
         Log::Error("interface renderer: {}", error_);
         return;
     }
@@ -59,13 +59,8 @@ UiRenderer::UiRenderer(TextureCache& textures, TextSystem& text, bool gles,
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    static_assert(sizeof(Vertex) == 9 * sizeof(float));
+    ColoredVertexLayout();
     glBindVertexArray(0);
     ok_ = true;
 }
