@@ -1,4 +1,5 @@
 #include "SdlTestSupport.h"
+#include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -7,6 +8,8 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+
+#include <stb/stb_image_write.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -240,6 +243,34 @@ TEST_F(SceneRenderTest, ParticlesAndWorldSpaceCanvasesAreDrawnInTheScene) {
     Draw();
     Rgb hidden = At(width / 2 + int(1.5f / 5 / std::tan(30 * math::kDeg2Rad) * height / 2), height / 2);
     EXPECT_LT(hidden.g, 100);
+}
+
+TEST_F(SceneRenderTest, TexturedMaterialsShowTheirPicture) {
+    // A material of its own, in a temporary assets folder, with an 8 x 1 picture: left green, right blue.
+    std::string assets = ash::test::MakeTempDir("ashvale-textures");
+    files::CreateDirectories(assets + "/materials");
+    files::CreateDirectories(assets + "/textures");
+    uint8_t px[32];
+    for (int i = 0; i < 8; ++i) {
+        px[4 * i] = 0;
+        px[4 * i + 1] = i < 4 ? 255 : 0;
+        px[4 * i + 2] = i < 4 ? 0 : 255;
+        px[4 * i + 3] = 255;
+    }
+    ASSERT_TRUE(stbi_write_png((assets + "/textures/halves.png").c_str(), 8, 1, 4, px, 32));
+    files::WriteAtomic(assets + "/materials/Halves.json", R"({"color": "#FFFFFF", "texture": "halves.png"})");
+    assetsDir = assets;
+    RestartEngine();
+    SetUpScene();
+    Box("Screen", {0, 0, 3}, {4, 3, 0.1f}, "Halves");
+    Draw();
+    // The cube's face towards the camera runs u from left to right.
+    Rgb left = At(width / 2 - 60, height / 2), right = At(width / 2 + 60, height / 2);
+    EXPECT_GT(left.g, 100);
+    EXPECT_LT(left.b, 60);
+    EXPECT_GT(right.b, 100);
+    EXPECT_LT(right.g, 60);
+    std::filesystem::remove_all(assets);
 }
 
 }  // namespace

@@ -51,14 +51,16 @@ struct Builder {
     }
 };
 
+// Each face's texture runs left to right and bottom to top as seen from outside (+Y up; the top
+// and bottom faces are seen with +Z up).
 void BuildCube(MeshData& m) {
     Builder b{m};
-    const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    for (int i = 0; i < 3; ++i) {
-        Vec3 n = axes[i], u = axes[(i + 1) % 3] * 0.5f, v = axes[(i + 2) % 3] * 0.5f;
-        b.Face(n * 0.5f, u, v, n);
-        b.Face(-n * 0.5f, v, u, -n);
-    }
+    struct Side {
+        Vec3 n, u, v;
+    } sides[] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+                 {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+                 {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
+    for (const Side& s : sides) b.Face(s.n * 0.5f, s.u * 0.5f, s.v * 0.5f, s.n);
 }
 
 void BuildPlane(MeshData& m, int cells, float size) {

@@ -80,9 +80,15 @@ bool LayerVisible(const MeshRenderer& r, uint32_t mask) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(TextureCache& textures, bool gles) : textures_(textures), gles_(gles) {
-    if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, gles, error_) ||
-        !dissolve_.Build(shaders::kLitVertex, shaders::kLitFragment, gles, error_, "#define DISSOLVE 1\n") ||
-        !particles_.Build(shaders::kColoredVertex, shaders::kParticleFragment, gles, error_)) {
+    // Each feature a shader does without is work the software rasteriser saves on every pixel.
+    const char* defines[4] = {"", "#define TEXTURED 1\n", "#define DISSOLVE 1\n",
+                              "#define TEXTURED 1\n#define DISSOLVE 1\n"};
+    for (int i = 0; i < 4; ++i)
+        if (!lit_[i].Build(shaders::kLitVertex, shaders::kLitFragment, gles, error_, defines[i])) {
+            Log::Error("scene renderer: {}", error_);
+            return;
+        }
+    if (!particles_.Build(shaders::kColoredVertex, shaders::kParticleFragment, gles, error_)) {
         Log::Error("scene renderer: {}", error_);
         return;
     }
@@ -184,7 +190,7 @@ void SceneRenderer::SetFrameUniforms(const RenderView& view) {
         sunDir = -sun->transform().forward();
         sunColor = Vec3(sun->color.r, sun->color.g, sun->color.b) * sun->intensity;
     }
-    for (Program* p : {&dissolve_, &lit_}) {
+    for (Program* p : {&lit_[0], &lit_[1], &lit_[2], &lit_[3]}) {
         p->Use();
         glUniformMatrix4fv(p->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection()));
         glUniform3f(p->Uniform("uAmbient"), rs->ambientColor.r, rs->ambientColor.g, rs->ambientColor.b);
@@ -196,7 +202,7 @@ void SceneRenderer::SetFrameUniforms(const RenderView& view) {
         glUniform3fv(p->Uniform("uDirDirection"), 1, glm::value_ptr(sunDir));
         glUniform3fv(p->Uniform("uDirColor"), 1, glm::value_ptr(sunColor));
     }
-    current_ = &lit_;
+    current_ = nullptr;
 }
 
 void SceneRenderer::Render(const RenderView& view) {
@@ -269,7 +275,8 @@ void SceneRenderer::Render(const RenderView& view) {
 
 void SceneRenderer::DrawItem(const Item& it, const RenderView&) {
     const Material& m = *it.material;
-    Program* want = m.dissolveAmount() > 0 ? &dissolve_ : &lit_;
+    std::string tex = Materials::TexturePath(m);
+    Program* want = &lit_[(tex.empty() ? 0 : 1) | (m.dissolveAmount() > 0 ? 2 : 0)];
     if (want != current_) {
         current_ = want;
         current_->Use();
@@ -281,8 +288,7 @@ void SceneRenderer::DrawItem(const Item& it, const RenderView&) {
     glUniform4f(p.Uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform3fv(p.Uniform("uEmissive"), 1, glm::value_ptr(m.emissive));
     glUniform1f(p.Uniform("uDissolve"), m.dissolveAmount());
-    std::string tex = Materials::TexturePath(m);
-    glBindTexture(GL_TEXTURE_2D, tex.empty() ? textures_.White().id : textures_.Get(tex).id);
+    if (!tex.empty()) glBindTexture(GL_TEXTURE_2D, textures_.Get(tex).id);
 
     // The lights that reach this object, strongest first.
     chosen_.clear();
@@ -370,8 +376,7 @@ void SceneRenderer::DrawParticles(const RenderView& view) {
     }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
-    lit_.Use();
-    current_ = &lit_;
+    current_ = nullptr;
 }
 
 }  // namespace ash::sdl

@@ -81,7 +81,8 @@ class SceneRenderer {
     bool gles_;
     bool ok_ = false;
     std::string error_;
-    Program lit_, dissolve_, particles_;
+    // Lit variants: bit 0 samples the material's texture, bit 1 cuts the dissolve pattern.
+    Program lit_[4], particles_;
     Program* current_ = nullptr;
     std::unordered_map<const MeshData*, GpuMesh> meshes_;
     GLuint particleVao_ = 0, particleVbo_ = 0;

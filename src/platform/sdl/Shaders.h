@@ -60,7 +60,11 @@ float noise(vec3 x) {
 }
 
 void main() {
+#ifdef TEXTURED
     vec4 base = uColor * texture(uTexture, vUv);
+#else
+    vec4 base = uColor;
+#endif
     vec3 glow = vec3(0.0);
 #ifdef DISSOLVE
     // Only this variant may discard: without it the software rasteriser tests depth before shading.
