@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Screen.h"
@@ -7,6 +8,40 @@
 #include <cmath>
 
 namespace ash {
+
+namespace {
+// Active canvases, kept by the canvases themselves so input and drawing need no scene walk.
+struct CanvasList : EngineSystem {
+    const char* name() const override { return "Canvases"; }
+    std::vector<Ref<Canvas>> list;
+};
+[[maybe_unused]] const bool g_registered =
+    (Engine::RegisterSystemFactory([](Engine&) { return std::make_unique<CanvasList>(); }), true);
+CanvasList* List() {
+    Engine* e = Engine::Current();
+    return e ? e->GetSystem<CanvasList>() : nullptr;
+}
+}  // namespace
+
+void Canvas::OnEnable() {
+    if (CanvasList* l = List()) {
+        std::erase_if(l->list, [this](const Ref<Canvas>& c) { return !c || c.get() == this; });
+        l->list.emplace_back(this);
+    }
+}
+
+void Canvas::OnDisable() {
+    if (CanvasList* l = List())
+        std::erase_if(l->list, [this](const Ref<Canvas>& c) { return !c || c.get() == this; });
+}
+
+std::vector<Canvas*> Canvas::RootCanvases() {
+    std::vector<Canvas*> out;
+    if (CanvasList* l = List())
+        for (auto& r : l->list)
+            if (Canvas* c = r.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+    return out;
+}
 
 bool Canvas::isRootCanvas() const {
     for (const GameObject* g = gameObject().parent(); g; g = g->parent())
@@ -127,6 +162,9 @@ ASH_REGISTER(CanvasGroup, Component) {
     t.Field("interactable", &CanvasGroup::interactable);
     t.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
     t.Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+    t.Method("SetAlpha", &CanvasGroup::SetAlpha);
+    t.Method("SetInteractable", &CanvasGroup::SetInteractable);
+    t.Method("SetBlocksRaycasts", &CanvasGroup::SetBlocksRaycasts);
 }
 
 }  // namespace ash

@@ -5,6 +5,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include <functional>
+#include <vector>
 
 namespace ash {
 
@@ -27,6 +28,12 @@ class Canvas : public Component {
     Mat4 canvasToWorld() const;
     bool ScreenToCanvas(Vec2 screen, Vec2& out) const;
     bool CanvasToScreen(Vec2 p, Vec2& screen) const;
+
+    // Every active root canvas of the running engine, in the order they became active.
+    static std::vector<Canvas*> RootCanvases();
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
@@ -57,6 +64,10 @@ class CanvasGroup : public Component {
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
+
+    void SetAlpha(float a) { alpha = a; }
+    void SetInteractable(bool v) { interactable = v; }
+    void SetBlocksRaycasts(bool v) { blocksRaycasts = v; }
 };
 
 // What the groups above an object allow, combined: alpha product, interactable, blocks input.

@@ -61,12 +61,11 @@ struct CanvasHit {
 // Root canvases that take input, in hit order.
 std::vector<CanvasHit> InputCanvases(Vec2 screen) {
     std::vector<CanvasHit> out;
-    auto all = FindObjectsOfType<Canvas>();
+    auto all = Canvas::RootCanvases();
     Vec3 origin(0), dir(0, 0, 1);
     bool haveRay = UiCamera::ScreenRay() && UiCamera::ScreenRay()(screen, origin, dir);
     for (size_t i = 0; i < all.size(); ++i) {
         Canvas* c = all[i];
-        if (!c->enabled() || !c->isRootCanvas()) continue;
         auto* r = c->GetComponent<GraphicRaycaster>();
         if (!r || !r->enabled()) continue;
         float d = 0;

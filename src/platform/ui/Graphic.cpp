@@ -290,6 +290,7 @@ Vec2 Text::preferredSize() const {
 ASH_REGISTER(Graphic, Component) {
     t.Field("color", &Graphic::color);
     t.Field("raycastTarget", &Graphic::raycastTarget);
+    t.Method("SetColor", &Graphic::SetColor);
 }
 
 ASH_REGISTER(Image, Graphic) {
@@ -300,6 +301,8 @@ ASH_REGISTER(Image, Graphic) {
     t.Field("fillClockwise", &Image::fillClockwise);
     t.Field("preserveAspect", &Image::preserveAspect);
     t.Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
+    t.Method("SetFillAmount", &Image::SetFillAmount);
+    t.Method("SetSprite", &Image::SetSprite);
 }
 
 ASH_REGISTER(Text, Graphic) {

@@ -19,6 +19,7 @@ class Graphic : public Component {
     bool raycastTarget = true;
 
     RectTransform* rectTransform() const { return GetComponent<RectTransform>(); }
+    void SetColor(Color c) { color = c; }
     // Run-time multipliers: selectables tint their target graphic, toggles fade their check mark.
     Color tint() const { return tint_; }
     void SetTint(Color c) { tint_ = c; }
@@ -51,6 +52,7 @@ class Image : public Graphic {
 
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float v);
+    void SetSprite(Sprite s) { sprite = std::move(s); }
 
   private:
     float fillAmount_ = 1;

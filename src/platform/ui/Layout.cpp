@@ -181,8 +181,7 @@ void Rebuild(GameObject& g) {
 
 void EventSystem::RunLayout() {
     if (!Engine::Current()) return;
-    for (Canvas* c : FindObjectsOfType<Canvas>())
-        if (c->isRootCanvas()) layout::Rebuild(c->gameObject());
+    for (Canvas* c : Canvas::RootCanvases()) layout::Rebuild(c->gameObject());
 }
 
 ASH_REGISTER(LayoutElement, Component) {

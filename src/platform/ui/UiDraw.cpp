@@ -59,9 +59,7 @@ void Collect(const GameObject& g, const UiFrame& f, bool clipped, Rect clip, std
 std::vector<UiCanvasDraw> BuildUiDrawLists() {
     std::vector<UiCanvasDraw> out;
     if (!Engine::Current()) return out;
-    std::vector<Canvas*> roots;
-    for (Canvas* c : FindObjectsOfType<Canvas>())
-        if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
+    std::vector<Canvas*> roots = Canvas::RootCanvases();
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
         if (a->worldSpace() != b->worldSpace()) return a->worldSpace();
         return a->sortingOrder < b->sortingOrder;
