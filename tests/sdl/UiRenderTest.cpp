@@ -1,9 +1,13 @@
 #include "SdlTestSupport.h"
+#include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 
+#include <stb/stb_image_write.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 namespace ash::sdl::test {
 namespace {
@@ -105,6 +109,38 @@ TEST_F(UiRenderTest, FillAmountsGroupAlphaAndOrder) {
     Rgb top = At(245, height - 1 - 25);
     EXPECT_GT(top.g, 200);
     EXPECT_LT(top.b, 30);
+}
+
+TEST_F(UiRenderTest, PicturesFromFilesAndSlicedBorders) {
+    // An 8 x 8 picture: a 2-pixel red frame around blue, with its border given beside it.
+    std::string assets = ash::test::MakeTempDir("ashvale-sprites");
+    files::CreateDirectories(assets + "/textures/ui");
+    uint8_t px[8 * 8 * 4];
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            bool frame = x < 2 || y < 2 || x > 5 || y > 5;
+            uint8_t* p = px + (y * 8 + x) * 4;
+            p[0] = frame ? 255 : 0, p[1] = 0, p[2] = frame ? 0 : 255, p[3] = 255;
+        }
+    ASSERT_TRUE(stbi_write_png((assets + "/textures/ui/frame.png").c_str(), 8, 8, 4, px, 32));
+    files::WriteAtomic(assets + "/textures/ui/frame.json", R"({"border": [2, 2, 2, 2]})");
+    assetsDir = assets;
+    RestartEngine();
+    canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    Image* simple = Make<Image>("Simple", {0, 0}, {100, 100});
+    simple->sprite.name = "ui/frame";
+    Image* sliced = Make<Image>("Sliced", {150, 0}, {100, 100});
+    sliced->sprite.name = "ui/frame";
+    sliced->type = ImageType::Sliced;
+    Draw();
+    // Stretched, the frame is a quarter of the picture wide; sliced, it stays 2 pixels.
+    EXPECT_TRUE(Red(At(10, height - 1 - 50)));
+    Rgb inside = At(150 + 10, height - 1 - 50);
+    EXPECT_GT(inside.b, 200);
+    EXPECT_LT(inside.r, 40);
+    EXPECT_TRUE(Red(At(150, height - 1 - 50)));
+    std::filesystem::remove_all(assets);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/ui/UiDraw.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <nlohmann/json.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -94,37 +95,44 @@ void UiRenderer::Quad(const Vec2 p[4], const Vec2 uv[4], const Color& c) {
     Triangle(b, ub, c);
 }
 
-GLuint UiRenderer::SpriteTexture(const std::string& name, Vec2& size) {
-    if (name.empty()) {
-        size = Vec2(1);
-        return textures_.White().id;
-    }
+UiRenderer::SpriteInfo UiRenderer::Sprite(const std::string& name) {
+    if (name.empty()) return {textures_.White().id, Vec2(1), Vec4(0)};
     if (targetTexture_) {
         Texture t = targetTexture_(name);
-        if (t.id) {
-            size = Vec2(t.width, t.height);
-            return t.id;
-        }
-    }
-    // Pictures are names under assets/textures; nothing outside that folder.
-    if (name.front() == '/' || name.find("..") != std::string::npos || name.find('\\') != std::string::npos) {
-        size = Vec2(1);
-        return textures_.White().id;
+        if (t.id) return {t.id, Vec2(t.width, t.height), Vec4(0)};
     }
     Engine* e = Engine::Current();
-    std::string base =
-        files::Join(e ? e->assetsDir() : std::string(ASH_SOURCE_ASSETS_DIR), "textures/" + name);
-    std::string path = base + ".png";
-    if (!files::Exists(path) && files::Exists(base)) path = base;
-    const Texture& t = textures_.Get(path);
-    size = Vec2(t.width, t.height);
-    return t.id;
+    std::string dir = files::Join(e ? e->assetsDir() : std::string(ASH_SOURCE_ASSETS_DIR), "textures");
+    if (dir != spritesDir_) {
+        sprites_.clear();
+        spritesDir_ = dir;
+    }
+    if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+    SpriteInfo info{textures_.White().id, Vec2(1), Vec4(0)};
+    // Pictures are names under assets/textures; nothing outside that folder.
+    if (name.front() != '/' && name.find("..") == std::string::npos && name.find('\\') == std::string::npos) {
+        std::string base = files::Join(dir, name);
+        std::string path = files::Exists(base + ".png") || !files::Exists(base) ? base + ".png" : base;
+        const Texture& t = textures_.Get(path);
+        info.id = t.id;
+        info.size = Vec2(t.width, t.height);
+        // "<name>.json" beside the picture may give the borders that stay unstretched when sliced.
+        if (auto text = files::ReadAll(base + ".json")) {
+            nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+            std::string err;
+            if (j.is_object() && j.contains("border") &&
+                !FieldTraits<Vec4>::FromJson(j["border"], info.border, err))
+                Log::Warn("{}.json: border: {}", base, err);
+        }
+    }
+    sprites_.emplace(name, info);
+    return info;
 }
 
 void UiRenderer::DrawImage(const Image& img, const UiDrawItem& item) {
-    Vec2 texSize;
-    GLuint tex = SpriteTexture(img.sprite.name, texSize);
-    Use(tex, false);
+    SpriteInfo sprite = Sprite(img.sprite.name);
+    Vec2 texSize = sprite.size;
+    Use(sprite.id, false);
     const Vec2* c = item.corners;
     // The part of the rectangle the picture covers, in 0..1 of the rectangle.
     Vec2 lo(0), hi(1);
@@ -150,6 +158,27 @@ void UiRenderer::DrawImage(const Image& img, const UiDrawItem& item) {
         Quad(p, uv, item.color);
     };
     float f = std::clamp(img.fillAmount(), 0.f, 1.f);
+    Vec4 border = sprite.border;
+    if (img.type == ImageType::Sliced && border != Vec4(0) && w > 0 && h > 0) {
+        // Nine pieces: corners keep their size, edges stretch one way, the middle both.
+        float sx = std::min(1.f, w / std::max(border.x + border.z, 1e-3f));
+        float sy = std::min(1.f, h / std::max(border.y + border.w, 1e-3f));
+        const float xs[4] = {0, border.x * sx / w, 1 - border.z * sx / w, 1};
+        const float ys[4] = {0, border.y * sy / h, 1 - border.w * sy / h, 1};
+        const float us[4] = {0, border.x / texSize.x, 1 - border.z / texSize.x, 1};
+        const float vs[4] = {0, border.y / texSize.y, 1 - border.w / texSize.y, 1};
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) {
+                Vec2 p[4] = {At(c, {xs[col], ys[row]}), At(c, {xs[col + 1], ys[row]}),
+                             At(c, {xs[col + 1], ys[row + 1]}), At(c, {xs[col], ys[row + 1]})};
+                Vec2 uv[4] = {{us[col], vs[row]},
+                              {us[col + 1], vs[row]},
+                              {us[col + 1], vs[row + 1]},
+                              {us[col], vs[row + 1]}};
+                Quad(p, uv, item.color);
+            }
+        return;
+    }
     if (img.type != ImageType::Filled || f >= 1) {
         emitQuad(Vec2(0), Vec2(1));
         return;

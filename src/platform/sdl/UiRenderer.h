@@ -52,7 +52,12 @@ class UiRenderer {
     void DrawImage(const Image& img, const UiDrawItem& item);
     void DrawText(const Text& t, const UiDrawItem& item, float pixelScale);
     const TextLayout& LayoutFor(const Text& t, Vec2 size, float pixelScale);
-    GLuint SpriteTexture(const std::string& name, Vec2& size);
+    struct SpriteInfo {
+        GLuint id = 0;
+        Vec2 size{1, 1};
+        Vec4 border{0, 0, 0, 0};  // left, bottom, right, top in pixels, for sliced pictures
+    };
+    SpriteInfo Sprite(const std::string& name);
 
     TextureCache& textures_;
     TextSystem& text_;
@@ -67,6 +72,8 @@ class UiRenderer {
     int drawCalls_ = 0, glyphs_ = 0;
     uint64_t frame_ = 0;
     std::unordered_map<const Text*, CachedText> texts_;
+    std::unordered_map<std::string, SpriteInfo> sprites_;
+    std::string spritesDir_;
     Vec2 offset_{0, 0};  // outline passes
 };
 
