@@ -93,6 +93,13 @@ TEST_F(UiRenderTest, FillAmountsGroupAlphaAndOrder) {
     panel->AddComponent<CanvasGroup>()->alpha = 0.5f;
     Make<Image>("Faded", {220, 100}, {50, 50}, panel)->color = Color(1, 1, 1, 1);
 
+    // An outline shows just outside its graphic's edges.
+    Image* boxed = Make<Image>("Boxed", {150, 150}, {40, 40});
+    boxed->color = Color(1, 1, 1, 1);
+    auto* outline = boxed->gameObject().AddComponent<Outline>();
+    outline->effectColor = Color(0, 1, 0, 1);
+    outline->effectDistance = {3, -3};
+
     // Later siblings draw over earlier ones.
     Make<Image>("Under", {220, 0}, {50, 50})->color = Color(0, 0, 1, 1);
     Make<Image>("Over", {220, 0}, {50, 50})->color = Color(0, 1, 0, 1);
@@ -104,6 +111,11 @@ TEST_F(UiRenderTest, FillAmountsGroupAlphaAndOrder) {
     EXPECT_GT(Count({55, 155}, {40, 40}, Red), 1500);
     EXPECT_EQ(Count({5, 155}, {40, 40}, Red), 0);
     EXPECT_EQ(Count({55, 105}, {40, 40}, Red), 0);
+    Rgb around = At(148, height - 1 - 170), clear = At(140, height - 1 - 170);
+    EXPECT_GT(around.g, 200);
+    EXPECT_LT(around.r, 40);
+    EXPECT_LT(clear.g, 10);
+    EXPECT_TRUE(Bright(At(170, height - 1 - 170))) << "the graphic itself over its outline";
     Rgb faded = At(245, height - 1 - 125);
     EXPECT_NEAR(faded.r, 128, 6);
     Rgb top = At(245, height - 1 - 25);
