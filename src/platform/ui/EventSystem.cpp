@@ -14,12 +14,6 @@ namespace {
 [[maybe_unused]] const bool g_registered =
     (Engine::RegisterSystemFactory([](Engine&) { return std::make_unique<EventSystem>(); }), true);
 
-bool Clips(const GameObject& g) {
-    for (auto& c : g.components())
-        if (c->enabled() && (dynamic_cast<RectMask2D*>(c.get()) || dynamic_cast<Mask*>(c.get()))) return true;
-    return false;
-}
-
 // Walks a canvas subtree top-most first; `out` receives hits (only the first unless `all`).
 bool HitTree(GameObject& g, const UiFrame& f, Vec2 cp, bool blocked, std::vector<GameObject*>& out,
              bool all) {
@@ -33,7 +27,7 @@ bool HitTree(GameObject& g, const UiFrame& f, Vec2 cp, bool blocked, std::vector
     Vec2 local{0, 0};
     bool invertible = std::fabs(glm::determinant(f.toCanvas)) > 1e-12f;
     if (invertible) local = uimath::Apply(glm::inverse(f.toCanvas), cp);
-    if (Clips(g) && (!invertible || !f.rect.Contains(local))) return false;
+    if (ClipsChildren(g) && (!invertible || !f.rect.Contains(local))) return false;
     auto& kids = g.children();
     for (size_t i = kids.size(); i-- > 0;) {
         GameObject& ch = *kids[i];

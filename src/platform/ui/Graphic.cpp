@@ -287,6 +287,13 @@ Vec2 Text::preferredSize() const {
     return {width, static_cast<float>(lines) * lineHeight * 1.15f * lineSpacing};
 }
 
+bool ClipsChildren(const GameObject& g) {
+    for (auto& c : g.components())
+        if (c->enabled() && (dynamic_cast<const RectMask2D*>(c.get()) || dynamic_cast<const Mask*>(c.get())))
+            return true;
+    return false;
+}
+
 ASH_REGISTER(Graphic, Component) {
     t.Field("color", &Graphic::color);
     t.Field("raycastTarget", &Graphic::raycastTarget);

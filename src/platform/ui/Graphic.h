@@ -140,4 +140,7 @@ class Mask : public Component {
     bool showMaskGraphic = true;
 };
 
+// Whether an enabled mask on `g` clips its children.
+bool ClipsChildren(const GameObject& g);
+
 }  // namespace ash

@@ -7,13 +7,6 @@
 namespace ash {
 
 namespace {
-bool Clipping(const GameObject& g) {
-    for (auto& c : g.components())
-        if (c->enabled() && (dynamic_cast<const RectMask2D*>(c.get()) || dynamic_cast<const Mask*>(c.get())))
-            return true;
-    return false;
-}
-
 Rect Intersect(const Rect& a, const Rect& b) {
     Vec2 mn = glm::max(a.min(), b.min()), mx = glm::min(a.max(), b.max());
     return Rect::MinMax(mn, glm::max(mn, mx));
@@ -46,7 +39,7 @@ void Collect(const GameObject& g, const UiFrame& f, bool clipped, Rect clip, std
         }
         out.push_back(item);
     }
-    if (Clipping(g)) {
+    if (ClipsChildren(g)) {
         Rect mine = uimath::Bounds(f.toCanvas, f.rect);
         clip = clipped ? Intersect(clip, mine) : mine;
         clipped = true;
