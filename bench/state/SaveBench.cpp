@@ -10,6 +10,7 @@
 #include "state/RecordHandlers.h"
 #include "state/SaveFile.h"
 #include "state/SaveRecord.h"
+#include "state/StandIns.h"
 #include "state/StateHooks.h"
 
 #include <benchmark/benchmark.h>
@@ -19,93 +20,15 @@
 
 namespace ash {
 
-class BenchEnemy : public Component {
-public:
-    float health = 100;
-    bool dead = false;
-    bool aggressive = false;
-};
-class BenchChest : public Component {
-public:
-    bool opened = false;
-};
-class BenchTrigger : public Component {
-public:
-    bool entered = false;
-};
-class BenchLevel : public Component, public SavedLevel {
-public:
-    LevelCounters counters{3, 2, true, 1, 35.5f, 120, 40, 931.25f, std::string("P7"), true, false, true};
-    std::string GetLevelName() override { return "Reactor"; }
-    LevelCounters SaveLevelCounters() const override { return counters; }
-    void RestoreLevelCounters(const LoadedLevelCounters& c) override { counters.aimShot = c.aimShot; }
-};
-class BenchFog : public Component, public SavedFogLayer {
-public:
-    std::vector<Color> colors;
-    std::vector<Color> SavedFogColors() const override { return colors; }
-    void RestoreFogColors(const std::vector<Color>& c) override { colors = c; }
-};
-ASH_REGISTER(BenchEnemy, Component) {}
-ASH_REGISTER(BenchChest, Component) {}
-ASH_REGISTER(BenchTrigger, Component) {}
-ASH_REGISTER(BenchLevel, Component) {}
-ASH_REGISTER(BenchFog, Component) {}
-
 namespace {
-
-using save::RecordReader;
-using save::RecordWriter;
-
-struct EnemyState {
-    Vec3 position, rotation;
-    bool death = false, agression = false;
-    float health = 0;
-};
-
-const bool kHandlers = [] {
-    save::RecordHandlers::Add<BenchEnemy, EnemyState>(
-        "EnemyObject", save::order::kEnemy,
-        [](RecordWriter& w, const BenchEnemy& e) {
-            w.Vector("EnemyPosition", e.transform().position());
-            w.Vector("EnemyRotation", e.transform().eulerAngles());
-            w.Bool("Death", e.dead);
-            w.Float("Health", e.health);
-            w.Bool("Agression", e.aggressive);
-        },
-        [](RecordReader& r, const BenchEnemy&, EnemyState& s) {
-            r.Vector("EnemyPosition", s.position);
-            r.Vector("EnemyRotation", s.rotation);
-            r.Bool("Death", s.death);
-            r.Float("Health", s.health);
-            r.Bool("Agression", s.agression);
-        },
-        [](BenchEnemy& e, const EnemyState& s) {
-            e.transform().SetPosition(s.position);
-            e.transform().SetEulerAngles(s.rotation);
-            e.health = s.health;
-            e.dead = s.death;
-            e.aggressive = s.agression;
-        });
-    save::RecordHandlers::Add<BenchChest, bool>(
-        "InteractObject", save::order::kChestOpened,
-        [](RecordWriter& w, const BenchChest& c) { w.Bool("ChestOpened", c.opened); },
-        [](RecordReader& r, const BenchChest&, bool& v) { r.Bool("ChestOpened", v); },
-        [](BenchChest& c, const bool& v) { c.opened = v; });
-    save::RecordHandlers::Add<BenchTrigger, bool>(
-        "TechnicalObject", save::order::kSecretEntered,
-        [](RecordWriter& w, const BenchTrigger& t) { w.Bool("SecretEntered", t.entered); },
-        [](RecordReader& r, const BenchTrigger&, bool& v) { r.Bool("SecretEntered", v); },
-        [](BenchTrigger& t, const bool& v) { t.entered = v; });
-    return true;
-}();
 
 struct Level {
     std::unique_ptr<Engine> engine;
     Provider* provider = nullptr;
     GameObject *enemies = nullptr, *items = nullptr, *interact = nullptr, *technical = nullptr;
-    BenchLevel* level = nullptr;
-    BenchFog* fog = nullptr;
+    FakeLevelEngine* level = nullptr;
+    FakeFog* fog = nullptr;
+    TestPlayer* player = nullptr;
 };
 
 Level& TheLevel() {
@@ -119,10 +42,13 @@ Level& TheLevel() {
         v.provider = GameObject::Create("Provider")->AddComponent<Provider>();
         v.engine->Step(0.001f);
         v.provider->gameType = Provider::GameType::InGame;
-        v.level = GameObject::Create("_ENGINE_")->AddComponent<BenchLevel>();
+        v.level = GameObject::Create("_ENGINE_")->AddComponent<FakeLevelEngine>();
+        v.level->title = "Reactor";
+        v.level->counters = {3, 2, true, 1, 35.5f, 120, 40, 931.25f, std::string("P7"), true, false, true};
+        v.player = GameObject::Create("Player")->AddComponent<TestPlayer>();
         v.enemies = GameObject::Create("_ENEMY");
         for (int i = 0; i < 500; ++i) {
-            auto* e = GameObject::Create("Zombie", v.enemies)->AddComponent<BenchEnemy>();
+            auto* e = GameObject::Create("Zombie", v.enemies)->AddComponent<TestEnemy>();
             e->transform().SetPosition({i * 0.37f, 0.5f, -i * 1.25f});
             e->transform().SetEulerAngles({0, static_cast<float>(i % 360), 0});
             e->health = static_cast<float>(i % 100) + 0.5f;
@@ -132,11 +58,11 @@ Level& TheLevel() {
         for (int i = 0; i < 1000; ++i) GameObject::Create("Item", v.items)->SetActive(i % 4 != 0);
         v.interact = GameObject::Create("_INTERACT");
         for (int i = 0; i < 300; ++i)
-            GameObject::Create("Chest", v.interact)->AddComponent<BenchChest>()->opened = i % 2 == 0;
+            GameObject::Create("Chest", v.interact)->AddComponent<TestChest>()->opened = i % 2 == 0;
         v.technical = GameObject::Create("_TECHNICAL");
         for (int i = 0; i < 300; ++i)
-            GameObject::Create("SecretTrigger", v.technical)->AddComponent<BenchTrigger>()->entered = i % 5 == 0;
-        v.fog = GameObject::Create("FogOfWarPoint")->AddComponent<BenchFog>();
+            GameObject::Create("SecretTrigger", v.technical)->AddComponent<TestSecretTrigger>()->entered = i % 5 == 0;
+        v.fog = GameObject::Create("FogOfWarPoint")->AddComponent<FakeFog>();
         for (int i = 0; i < 4096; ++i) v.fog->colors.push_back({0, 0, 0, (i % 97) / 96.f});
         return v;
     }();
@@ -166,10 +92,15 @@ std::string BareWrite(Level& l) {
     set(lv, "LevelTitle", "Reactor");
     set(lv, "Credit", std::to_string(c.currCredit));
     set(lv, "AimShot", f(c.aimShot));
-    game.append_child("Player");
+    pugi::xml_node pl = game.append_child("Player");
+    auto* player = l.player;
+    set(pl, "PlayerPosition", vec(player->transform().position()));
+    set(pl, "Health", f(player->hp));
+    set(pl, "Energy", f(player->mp));
+    set(pl, "Armor", f(player->armor));
     for (auto& ch : l.enemies->children()) {
         pugi::xml_node e = game.append_child("EnemyObject");
-        auto* en = ch->GetComponent<BenchEnemy>();
+        auto* en = ch->GetComponent<TestEnemy>();
         set(e, "ObjName", ch->name);
         set(e, "EnemyPosition", vec(ch->transform().position()));
         set(e, "EnemyRotation", vec(ch->transform().eulerAngles()));
@@ -185,12 +116,12 @@ std::string BareWrite(Level& l) {
     for (auto& ch : l.interact->children()) {
         pugi::xml_node e = game.append_child("InteractObject");
         set(e, "ObjName", ch->name);
-        set(e, "ChestOpened", b(ch->GetComponent<BenchChest>()->opened));
+        set(e, "ChestOpened", b(ch->GetComponent<TestChest>()->opened));
     }
     for (auto& ch : l.technical->children()) {
         pugi::xml_node e = game.append_child("TechnicalObject");
         set(e, "ObjName", ch->name);
-        set(e, "SecretEntered", b(ch->GetComponent<BenchTrigger>()->entered));
+        set(e, "SecretEntered", b(ch->GetComponent<TestSecretTrigger>()->entered));
     }
     pugi::xml_node mm = game.append_child("MiniMap");
     set(mm, "Count", std::to_string(l.fog->colors.size()));
@@ -224,9 +155,12 @@ void BareRead(Level& l, const std::string& text) {
     size_t e = 0, i = 0, in = 0, t = 0;
     for (pugi::xml_node n = game.first_child(); n; n = n.next_sibling()) {
         std::string_view name = n.name();
-        if (name == "EnemyObject") {
+        if (name == "Player") {
+            l.player->transform().SetPosition(vec(n.attribute("PlayerPosition")));
+            l.player->hp = p.hp = num(n.attribute("Health"));
+        } else if (name == "EnemyObject") {
             GameObject* go = l.enemies->GetChild(e++);
-            auto* en = go->GetComponent<BenchEnemy>();
+            auto* en = go->GetComponent<TestEnemy>();
             go->transform().SetPosition(vec(n.attribute("EnemyPosition")));
             go->transform().SetEulerAngles(vec(n.attribute("EnemyRotation")));
             en->dead = flag(n.attribute("Death"));
@@ -236,9 +170,9 @@ void BareRead(Level& l, const std::string& text) {
             GameObject* go = l.items->GetChild(i++);
             if (flag(n.attribute("ItemTake"))) go->SetActive(false);
         } else if (name == "InteractObject") {
-            l.interact->GetChild(in++)->GetComponent<BenchChest>()->opened = flag(n.attribute("ChestOpened"));
+            l.interact->GetChild(in++)->GetComponent<TestChest>()->opened = flag(n.attribute("ChestOpened"));
         } else if (name == "TechnicalObject") {
-            l.technical->GetChild(t++)->GetComponent<BenchTrigger>()->entered = flag(n.attribute("SecretEntered"));
+            l.technical->GetChild(t++)->GetComponent<TestSecretTrigger>()->entered = flag(n.attribute("SecretEntered"));
         } else if (name == "MiniMap") {
             int count = n.attribute("Count").as_int();
             std::vector<Color> colors(static_cast<size_t>(count), Color(0, 0, 0, 1));

@@ -4,6 +4,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "state/Provider.h"
+#include "state/RecordHandlers.h"
 #include "state/SaveFile.h"
 #include "state/SaveRecord.h"
 #include "state/StateHooks.h"
@@ -100,7 +101,7 @@ void Provider::LoadGame(int32_t slot, bool fromReserve) {
     }
     loadProcess = false;
     if (!loadColors.empty())
-        if (SavedFogLayer* fog = FindObjectOfType<SavedFogLayer>(true)) fog->RestoreFogColors(loadColors);
+        if (SavedFogLayer* fog = save::FindFirstInScene<SavedFogLayer>()) fog->RestoreFogColors(loadColors);
     if (GameObject* overlay = save::FindObjectNamed("LOADING")) overlay->SetActive(false);
 }
 

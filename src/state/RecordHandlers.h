@@ -26,6 +26,7 @@
 //
 // `C` may be a component class, an interface a component derives from, or GameObject (the handler
 // then runs for every object of the group). `Staged` starts value-initialised.
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "state/SaveRecord.h"
 
@@ -63,6 +64,23 @@ inline constexpr GroupRecord kGroupRecords[] = {
     {"TechnicalObject", "_TECHNICAL"},
 };
 inline constexpr const char* kPlayerElement = "Player";
+
+// The first object (depth first, inactive ones included) of the running scene, then of the
+// surviving objects, with a component of type C (a class or an interface); null when none.
+template <class C>
+C* FindFirstInScene() {
+    auto walk = [](auto& self, GameObject& go) -> C* {
+        if (C* c = go.GetComponent<C>()) return c;
+        for (auto& child : go.children())
+            if (C* c = self(self, *child)) return c;
+        return nullptr;
+    };
+    Engine& e = Engine::Get();
+    for (Scene* s : {&e.activeScene(), &e.persistentScene()})
+        for (auto& root : s->roots())
+            if (C* c = walk(walk, *root)) return c;
+    return nullptr;
+}
 
 struct RecordHandler {
     std::string element;
@@ -117,9 +135,8 @@ void RecordHandlers::Add(std::string element, int order, Write write, Parse pars
         if constexpr (std::is_same_v<C, GameObject>) {
             return nullptr;
         } else {
-            for (C* c : FindObjectsOfType<C>(true))
-                if (auto* comp = dynamic_cast<Component*>(c)) return comp->gameObjectPtr();
-            return nullptr;
+            auto* comp = dynamic_cast<Component*>(FindFirstInScene<C>());
+            return comp ? comp->gameObjectPtr() : nullptr;
         }
     };
     h.write = [write](RecordWriter& w, const void* target) { write(w, *static_cast<const C*>(target)); };

@@ -205,7 +205,7 @@ void ApplyProvider(P& p, std::vector<StagedField>& fields) {
 SavedLevel* FindLevel() {
     if (GameObject* e = FindObjectNamed("_ENGINE_"))
         if (auto* level = e->GetComponent<SavedLevel>()) return level;
-    return FindObjectOfType<SavedLevel>(true);
+    return FindFirstInScene<SavedLevel>();
 }
 
 void WriteLevel(const P& p, RecordWriter& w) {
@@ -277,7 +277,7 @@ bool ReadLevelCounters(RecordReader& r, LoadedLevelCounters& c) {
 
 // ---- "MiniMap" -------------------------------------------------------------------------------
 
-SavedFogLayer* FindFog() { return FindObjectOfType<SavedFogLayer>(true); }
+SavedFogLayer* FindFog() { return FindFirstInScene<SavedFogLayer>(); }
 
 void WriteMiniMap(const SavedFogLayer& fog, RecordWriter& w) {
     std::vector<Color> colors = fog.SavedFogColors();

@@ -1,6 +1,5 @@
 #pragma once
-// A level with one object of each record kind, stand-in components for the parts other subsystems
-// build (enemy, chest, monitor, secret trigger, player) and their record handlers.
+// A level with one object of each record kind (fixtures/scenes/Level3.json), played a little.
 #include "state/StateTestSupport.h"
 
 #include <pugixml.hpp>
@@ -8,29 +7,6 @@
 #include <functional>
 
 namespace ash {
-
-class TestEnemy : public Component {
-public:
-    float health = 100;
-    bool dead = false;
-    bool aggressive = false;
-};
-class TestChest : public Component {
-public:
-    bool opened = false;
-};
-class TestMonitor : public Component {
-public:
-    bool opened = false;
-};
-class TestSecretTrigger : public Component {
-public:
-    bool entered = false;
-};
-class TestPlayer : public Component {
-public:
-    float hp = 100, mp = 50, armor = 0;
-};
 
 namespace test {
 

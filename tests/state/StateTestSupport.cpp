@@ -7,10 +7,6 @@
 
 namespace ash {
 
-ASH_REGISTER(FakeLevelEngine, Component) { t.Field("title", &FakeLevelEngine::title); }
-ASH_REGISTER(FakeFog, Component) { t.Field("colors", &FakeFog::colors); }
-ASH_REGISTER(RecordingLoadScreen, Component) {}
-
 namespace test {
 
 std::string StateFixtures() { return ASH_STATE_FIXTURES; }
