@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
+#include "platform/render/MeshRenderer.h"
 
 #include <gmock/gmock.h>
 
@@ -156,12 +157,15 @@ TEST_F(AnimationTest, TracksDriveTransformsActivityAndFields) {
         {"path": "Head", "property": "localPosition", "keys": [[0, [0, 0, 0]], [1, [2, 4, 0]]]},
         {"path": "Head/Laser", "property": "active", "keys": [[0, false], [0.5, true]]},
         {"property": "AnimTestSink.level", "keys": [[0, 10], [1, 20]]},
+        {"path": "Head", "property": "material._DissolveAmount", "keys": [[0, 0], [1, 1]]},
         {"path": "Nowhere", "property": "localScale", "keys": [[0, [1, 1, 1]]]}]})")});
+    auto* body = head->AddComponent<MeshRenderer>();
     a->Play("Sweep");
     Step(1, 0.25f);
     EXPECT_NEAR(head->transform().localPosition().x, 0.5f, 1e-4f);
     EXPECT_FALSE(laser->activeSelf());
     EXPECT_NEAR(sink->level, 12.5f, 1e-4f);
+    EXPECT_NEAR(body->GetFloat("_DissolveAmount"), 0.25f, 1e-4f);
     Step(1, 0.3f);
     EXPECT_TRUE(laser->activeSelf());
     Step(10, 0.3f);  // played once: holds its last pose
