@@ -100,7 +100,7 @@ void Provider::LoadGame(int32_t slot, bool fromReserve) {
         return;
     }
     loadProcess = false;
-    if (!loadColors.empty())
+    if (outcome.applied && !loadColors.empty())
         if (SavedFogLayer* fog = save::FindFirstInScene<SavedFogLayer>()) fog->RestoreFogColors(loadColors);
     if (GameObject* overlay = save::FindObjectNamed("LOADING")) overlay->SetActive(false);
 }
