@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
         return ash::ScriptRunner::RunFile(script);
     }
     if (useWindow) {
-        if (!LoadStart(run)) return 1;
+        run.loadStart = [&run] { return LoadStart(run); };
         return (*windowed)(engine, run);
     }
     return RunHeadlessDemo(engine, run);

@@ -12,6 +12,8 @@ struct RunOptions {
     std::string screenshot;  // write the last frame here and exit
     int frames = 0;          // frames to run (0 = until quit)
     bool editor = false;
+    // Loads the start scene; the window back end calls it once its window and services exist.
+    std::function<bool()> loadStart;
 };
 
 using WindowedRunner = std::function<int(Engine&, const RunOptions&)>;

@@ -38,6 +38,7 @@ int RunWindowed(Engine& engine, const RunOptions& o) {
               backend->window().glVersion());
     engine.AddSystem(std::make_unique<SdlWindowSystem>(*backend));
     if (auto* audio = engine.GetSystem<AudioSystem>()) audio->SetOutput(std::make_unique<SdlAudioOutput>());
+    if (o.loadStart && !o.loadStart()) return 1;
 
     uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
