@@ -21,6 +21,8 @@ public:
     virtual void SetResolution(int width, int height, FullScreenMode mode) = 0;
     // Forces anisotropic texture filtering on every texture (true) or leaves it to each texture (false).
     virtual void SetForcedAnisotropicFiltering(bool forced) = 0;
+    // Frames a second the game asks for when the display does not pace it.
+    virtual void SetTargetFrameRate(int fps) = 0;
     virtual void Minimize() = 0;
     virtual void Quit() = 0;
 };
@@ -30,6 +32,7 @@ class HeadlessWindowSystem : public WindowSystem {
 public:
     void SetResolution(int width, int height, FullScreenMode mode) override;
     void SetForcedAnisotropicFiltering(bool forced) override;
+    void SetTargetFrameRate(int fps) override { targetFrameRate = fps; }
     void Minimize() override { ++minimizeCount; }
     void Quit() override;
 
@@ -37,6 +40,7 @@ public:
     int height = 0;
     FullScreenMode mode = FullScreenMode::Windowed;
     bool anisotropicForced = false;
+    int targetFrameRate = 60;
     int resolutionChanges = 0;
     int minimizeCount = 0;
 };

@@ -74,6 +74,7 @@ class SdlWindowSystem : public WindowSystem {
         backend_.SetResolution(width, height, mode);
     }
     void SetForcedAnisotropicFiltering(bool forced) override { backend_.textures().SetAnisotropic(forced); }
+    void SetTargetFrameRate(int fps) override { backend_.SetTargetFrameRate(fps); }
     void Minimize() override { backend_.Minimize(); }
     void Quit() override;
 
