@@ -21,8 +21,8 @@ struct NavMeshBuildSettings {
     float agentHeight = 2.f;
     float agentMaxClimb = 0.4f;   // highest step an agent walks up
     float agentMaxSlope = 45.f;   // degrees
-    float cellSize = 0;           // 0: a third of the agent radius
-    float cellHeight = 0;         // 0: half the cell size
+    float cellSize = 0;           // 0: half the agent radius
+    float cellHeight = 0;         // 0: a quarter of the cell size (agents stand at most this far off the floor)
     int tileSize = 64;            // cells per tile side
     int layerMask = Layers::kAll;  // layers of the walkable geometry
 

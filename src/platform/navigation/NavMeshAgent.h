@@ -52,12 +52,13 @@ private:
     bool arrived_ = false;
     bool refined_ = false;        // an unreachable destination was replaced by the nearest reachable point
     bool finalApproach_ = false;  // the last stretch, walked without steering round the mesh's edges
+    bool crowded_ = false;        // other agents are near: steer round them
     Vec3 velocity_{0, 0, 0};
     uint64_t writtenVersion_ = ~0ull;  // transform version after our last write
     uint64_t placeTriedVersion_ = ~0ull;
     struct Applied {
         float speed = -1, acceleration = -1, radius = -1, height = -1;
-        bool avoidance = false, stopped = false, finalApproach = false;
+        bool avoidance = false, stopped = false, finalApproach = false, crowded = false;
         bool operator==(const Applied&) const = default;
     } applied_;
 };

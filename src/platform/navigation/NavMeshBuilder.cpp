@@ -1,6 +1,7 @@
 // Baking: the level's still geometry through Recast, tile by tile, into a Detour mesh.
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavInternal.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -54,8 +55,8 @@ bool NavMeshBuildSettings::FromJson(const nlohmann::json& j, NavMeshBuildSetting
         if (!j.contains(key)) return true;
         const auto& v = j[key];
         if (!v.is_number() || v.get<float>() < lo || v.get<float>() > hi) {
-            error = std::string("navigation.") + key + " must be a number from " + std::to_string(lo) + " to " +
-                    std::to_string(hi);
+            error = std::string("navigation.") + key + " must be a number from " + NumberFormat::Invariant(lo) + " to " +
+                    NumberFormat::Invariant(hi);
             return false;
         }
         field = v.get<float>();
@@ -110,8 +111,8 @@ struct NavMeshBakeJob::Impl {
     rcContext ctx{false};
 
     void Prepare(const Scene& scene) {
-        cs = s.cellSize > 0 ? s.cellSize : s.agentRadius / 3.f;
-        ch = s.cellHeight > 0 ? s.cellHeight : cs * 0.5f;
+        cs = s.cellSize > 0 ? s.cellSize : s.agentRadius / 2.f;
+        ch = s.cellHeight > 0 ? s.cellHeight : cs * 0.25f;
         std::vector<Vec3> v;
         NavMeshBuilder::CollectGeometry(scene, s, v, tris);
         if (tris.empty()) return;

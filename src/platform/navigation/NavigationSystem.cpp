@@ -22,10 +22,13 @@ namespace {
 NavigationSystem* g_nav = nullptr;
 
 // A destination that moves less than this from where its path was planned only drags the path's end.
-constexpr float kReplanDistance = 1.0f;
+constexpr float kReplanDistance = 2.0f;
 // Close enough to the destination to count as there.
 constexpr float kArriveDistance = 0.05f;
 constexpr float kMaxAgentRadius = 2.f;
+// The crowd steers 30 times a second (and after a long frame, once for up to a tenth of a second).
+constexpr float kCrowdStep = 1.f / 30.f;
+constexpr float kMaxCrowdStep = 0.1f;
 
 void ToDt(const Vec3& v, float* out) {
     out[0] = v.x;
@@ -63,6 +66,7 @@ bool NearestPoly(const dtNavMeshQuery& q, const dtQueryFilter& f, const Vec3& p,
 }  // namespace nav
 
 struct NavigationSystem::Impl {
+    static constexpr float kInf = 1e30f;
     std::shared_ptr<NavMeshData> mesh;
     dtNavMeshQuery* query = nullptr;
     dtCrowd* crowd = nullptr;
@@ -74,10 +78,18 @@ struct NavigationSystem::Impl {
     // Bakes of scenes being loaded, by scene and scene file data.
     std::map<std::pair<const Scene*, const void*>, std::unique_ptr<NavMeshBakeJob>> jobs;
     uint64_t pathRequests = 0;
+    float sinceStep = 0;  // time since the crowd last moved
+    // Where the last destination met the mesh: a crowd chasing one target asks for the same point often.
+    struct Projection {
+        Vec3 from{kInf};
+        dtPolyRef ref = 0;
+        Vec3 to{0, 0, 0};
+    } lastProjection;
 
     ~Impl() { Release(); }
 
     void Release() {
+        lastProjection = Projection();
         dtFreeCrowd(crowd);
         dtFreeNavMeshQuery(query);
         crowd = nullptr;
@@ -112,12 +124,14 @@ struct NavigationSystem::Impl {
         p.height = std::max(a.height, 0.1f);
         p.maxAcceleration = std::max(a.acceleration, 0.f);
         p.maxSpeed = a.isStopped() ? 0.f : std::max(a.speed, 0.f);
-        p.collisionQueryRange = p.radius * 12.f;
+        p.collisionQueryRange = p.radius * 6.f;
         p.pathOptimizationRange = p.radius * 30.f;
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-        // Avoidance keeps a radius from the mesh's edges, which are already a radius from the walls: on
-        // the last stretch it would stop the agent short of a goal by a wall.
-        if (a.obstacleAvoidance && !a.finalApproach_) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+        // Avoidance is for other agents (walls are kept off by the mesh itself), and the costliest part of
+        // a crowd update: only with neighbours near. It also keeps a radius from the mesh's edges, which
+        // are already a radius from the walls: on the last stretch it would stop the agent short.
+        if (a.obstacleAvoidance && a.crowded_ && !a.finalApproach_)
+            p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
         p.obstacleAvoidanceType = 0;
         p.separationWeight = 2.f;
         return p;
@@ -171,14 +185,25 @@ struct NavigationSystem::Impl {
     }
 
     static NavMeshAgent::Applied Applied(const NavMeshAgent& a) {
-        return {a.speed, a.acceleration, a.radius, a.height, a.obstacleAvoidance, a.isStopped(), a.finalApproach_};
+        return {a.speed, a.acceleration, a.radius, a.height, a.obstacleAvoidance, a.isStopped(), a.finalApproach_, a.crowded_};
+    }
+
+    bool Project(const Vec3& p, dtPolyRef& ref, Vec3& nearest) {
+        if (p == lastProjection.from && query->isValidPolyRef(lastProjection.ref, &filter)) {
+            ref = lastProjection.ref;
+            nearest = lastProjection.to;
+            return true;
+        }
+        if (!nav::NearestPoly(*query, filter, p, Vec3(1, 2, 1), 256.f, ref, nearest)) return false;
+        lastProjection = {p, ref, nearest};
+        return true;
     }
 
     bool Request(NavMeshAgent& a, bool force) {
         if (!crowd || a.crowdIndex_ < 0) return false;
         dtPolyRef ref;
         Vec3 nearest;
-        if (!nav::NearestPoly(*query, filter, a.destination_, Vec3(1, 2, 1), 256.f, ref, nearest)) return false;
+        if (!Project(a.destination_, ref, nearest)) return false;
         dtCrowdAgent* ag = crowd->getEditableAgent(a.crowdIndex_);
         float pos[3];
         ToDt(nearest, pos);
@@ -204,23 +229,41 @@ struct NavigationSystem::Impl {
         return crowd->requestMoveTarget(a.crowdIndex_, ref, pos);
     }
 
-    // The path reaches only part of the way: aim instead at the reachable point nearest the destination.
-    // That point is never farther from the agent than twice the destination is.
+    // The path reaches only part of the way. Near its end, tell an unreachable destination from a search
+    // that merely ran out of nodes: search again from here. Unreachable: aim at the reachable point nearest
+    // the destination (no farther from where the search ended than twice the destination is).
     void Refine(NavMeshAgent& a, dtCrowdAgent* ag) {
+        const bool nearEnd = ag->ncorners == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END) &&
+                             dtVdist2D(ag->npos, ag->cornerVerts) < std::max(1.f, a.radius * 3);
+        if (!nearEnd) return;
         a.refined_ = true;
-        dtPolyRef start = ag->corridor.getFirstPoly();
-        if (!start) return;
-        float target[3], centre[3];
-        ToDt(a.destination_, target);
-        dtVcopy(centre, ag->npos);
-        float radius = 2.f * dtVdist(centre, target) + a.radius;
+        dtPolyRef start = ag->corridor.getFirstPoly(), goalRef;
+        Vec3 goal;
+        if (!start || !Project(a.destination_, goalRef, goal)) return;
+        float from[3], target[3], end[3];
+        dtVcopy(from, ag->npos);
+        ToDt(goal, target);
+        std::vector<dtPolyRef> path(nav::kMaxPathPolys);
+        int n = 0;
+        dtStatus st = query->findPath(start, goalRef, from, target, &filter, path.data(), &n, nav::kMaxPathPolys);
+        if (dtStatusFailed(st) || n == 0) return;
+        dtPolyRef last = path[static_cast<size_t>(n - 1)];
+        if (last == goalRef || dtStatusDetail(st, DT_OUT_OF_NODES)) {
+            // Reachable after all, or too far to tell yet: plan on from here.
+            Request(a, true);
+            a.refined_ = last == goalRef;
+            return;
+        }
+        if (dtStatusFailed(query->closestPointOnPoly(last, target, end, nullptr))) return;
         constexpr int kMax = 512;
         dtPolyRef polys[kMax];
-        int n = 0;
-        query->findPolysAroundCircle(start, centre, radius, &filter, polys, nullptr, nullptr, &n, kMax);
+        int found = 0;
+        ToDt(a.destination_, target);
+        query->findPolysAroundCircle(last, end, 2.f * dtVdist(end, target) + a.radius, &filter, polys, nullptr, nullptr,
+                                     &found, kMax);
         float best = kInf, at[3];
         dtPolyRef bestRef = 0;
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < found; ++i) {
             float p[3];
             if (dtStatusFailed(query->closestPointOnPoly(polys[i], target, p, nullptr))) continue;
             float d = dtVdistSqr(p, target);
@@ -235,7 +278,14 @@ struct NavigationSystem::Impl {
         crowd->requestMoveTarget(a.crowdIndex_, bestRef, at);
     }
 
-    static constexpr float kInf = 1e30f;
+    // Where the agent stands now is what its transform shows: the crowd's position plus the stretch walked
+    // since the last step. Standing still, it must stay there.
+    void SettleAtShown(NavMeshAgent& a, dtCrowdAgent* ag) {
+        float shown[3];
+        ToDt(Feet(a), shown);
+        if (ag->corridor.getPathCount() > 0 && ag->corridor.movePosition(shown, query, &filter))
+            dtVcopy(ag->npos, ag->corridor.getPos());
+    }
 
     void Halt(dtCrowdAgent* ag) {
         dtVset(ag->vel, 0, 0, 0);
@@ -243,21 +293,23 @@ struct NavigationSystem::Impl {
         dtVset(ag->dvel, 0, 0, 0);
     }
 
+    // Along the path, measured on the ground plane: the mesh's heights are only as exact as its cells.
     float Remaining(const NavMeshAgent& a) const {
+        auto flat = [](const Vec3& p, const Vec3& q) { return glm::length(Vec2(p.x - q.x, p.z - q.z)); };
         if (!a.hasPath_) return 0;
-        if (!crowd || a.crowdIndex_ < 0) return glm::length(a.destination_ - a.transform().position());
+        if (!crowd || a.crowdIndex_ < 0) return flat(a.destination_, a.transform().position());
         const dtCrowdAgent* ag = crowd->getAgent(a.crowdIndex_);
         Vec3 pos = FromDt(ag->npos);
-        if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return glm::length(a.destination_ - pos);
+        if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return flat(a.destination_, pos);
         float sum = 0;
         Vec3 at = pos;
         for (int i = 0; i < ag->ncorners; ++i) {
             Vec3 c = FromDt(&ag->cornerVerts[i * 3]);
-            sum += glm::length(c - at);
+            sum += flat(c, at);
             at = c;
         }
         if (ag->ncorners == 0 || !(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
-            sum += glm::length(FromDt(ag->targetPos) - at);
+            sum += flat(FromDt(ag->targetPos), at);
         return sum;
     }
 
@@ -288,41 +340,51 @@ struct NavigationSystem::Impl {
             }
             if (!(a->applied_ == Applied(*a))) ApplyParams(*a);
         }
-        if (dt > 0) crowd->update(dt, nullptr);
+        // Steering runs at a fixed rate; in between, agents carry on along their velocity.
+        sinceStep += dt;
+        const bool step = sinceStep >= kCrowdStep - 1e-6f;
+        if (step) {
+            crowd->update(std::min(sinceStep, kMaxCrowdStep), nullptr);
+            sinceStep = 0;
+        }
         for (NavMeshAgent* a : agents) {
             if (a->crowdIndex_ < 0) continue;
             dtCrowdAgent* ag = crowd->getEditableAgent(a->crowdIndex_);
-            if (a->hasPath_ && !a->arrived_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->partial && !a->refined_)
-                Refine(*a, ag);
-            if (a->hasPath_ && !a->arrived_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
-                bool near = Remaining(*a) < a->radius * 2 + 0.1f;
-                if (near != a->finalApproach_) {
-                    a->finalApproach_ = near;
-                    ApplyParams(*a);
-                }
-            }
-            if (a->hasPath_ && !a->arrived_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
-                bool atEnd = ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) && ag->ncorners == 1;
-                float left = Remaining(*a);
-                if ((atEnd || ag->ncorners == 0) && left <= std::max(a->stoppingDistance, kArriveDistance)) {
-                    a->arrived_ = true;
-                    crowd->resetMoveTarget(a->crowdIndex_);
-                    Halt(ag);
-                }
-            }
-            if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED && a->hasPath_) {
-                a->hasPath_ = false;
-                crowd->resetMoveTarget(a->crowdIndex_);
-            }
+            if (step) AfterStep(*a, ag);
             Vec3 v = a->isStopped() ? Vec3(0, 0, 0) : FromDt(ag->vel);
             if (a->isStopped()) Halt(ag);
             a->velocity_ = v;
             Transform& t = a->transform();
-            if (a->updatePosition) t.SetPosition(FromDt(ag->npos) + Vec3(0, a->baseOffset, 0));
+            if (a->updatePosition) t.SetPosition(FromDt(ag->npos) + v * sinceStep + Vec3(0, a->baseOffset, 0));
             Vec3 flat(v.x, 0, v.z);
             if (a->updateRotation && glm::length(flat) > 0.1f)
                 t.SetRotation(TurnTowards(t.rotation(), glm::normalize(flat), a->angularSpeed * dt));
             a->writtenVersion_ = t.version();
+        }
+    }
+
+    // Bookkeeping after the crowd moved: unreachable goals, the last stretch, arrival.
+    void AfterStep(NavMeshAgent& a, dtCrowdAgent* ag) {
+        const bool following = a.hasPath_ && !a.arrived_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID;
+        if (following && ag->partial && !a.refined_) Refine(a, ag);
+        bool finalApproach = following ? Remaining(a) < a.radius * 2 + 0.1f : a.finalApproach_;
+        bool crowded = ag->nneis > 0;
+        if (finalApproach != a.finalApproach_ || crowded != a.crowded_) {
+            a.finalApproach_ = finalApproach;
+            a.crowded_ = crowded;
+            ApplyParams(a);
+        }
+        if (following) {
+            bool atEnd = ag->ncorners == 0 || (ag->ncorners == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END));
+            if (atEnd && Remaining(a) <= std::max(a.stoppingDistance, kArriveDistance)) {
+                a.arrived_ = true;
+                crowd->resetMoveTarget(a.crowdIndex_);
+                Halt(ag);
+            }
+        }
+        if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED && a.hasPath_) {
+            a.hasPath_ = false;
+            crowd->resetMoveTarget(a.crowdIndex_);
         }
     }
 
@@ -413,8 +475,10 @@ bool NavigationSystem::Request(NavMeshAgent& a, bool force) { return impl_->Requ
 
 void NavigationSystem::Stop(NavMeshAgent& a) {
     if (!impl_->crowd || a.crowdIndex_ < 0) return;
+    dtCrowdAgent* ag = impl_->crowd->getEditableAgent(a.crowdIndex_);
+    impl_->SettleAtShown(a, ag);
     impl_->crowd->resetMoveTarget(a.crowdIndex_);
-    impl_->Halt(impl_->crowd->getEditableAgent(a.crowdIndex_));
+    impl_->Halt(ag);
     a.velocity_ = Vec3(0, 0, 0);
 }
 
@@ -422,7 +486,9 @@ bool NavigationSystem::Warp(NavMeshAgent& a, const Vec3& position) { return impl
 void NavigationSystem::ApplyParams(NavMeshAgent& a) {
     impl_->ApplyParams(a);
     if (impl_->crowd && a.crowdIndex_ >= 0 && a.isStopped()) {
-        impl_->Halt(impl_->crowd->getEditableAgent(a.crowdIndex_));
+        dtCrowdAgent* ag = impl_->crowd->getEditableAgent(a.crowdIndex_);
+        impl_->SettleAtShown(a, ag);
+        impl_->Halt(ag);
         a.velocity_ = Vec3(0, 0, 0);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The navigation service of the frame loop: the running level's mesh and its crowd of agents, which
-// it moves after Update. Meshes baked while a scene loads are put in use when that scene starts.
+// it moves after Update. The crowd steers 30 times a second; in the frames between, agents move on along
+// their velocity. Meshes baked while a scene loads are put in use when that scene starts.
 #include "platform/core/Engine.h"
 
 #include <cstdint>
