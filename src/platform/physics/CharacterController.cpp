@@ -74,8 +74,15 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
         for (auto& c : contacts) centre += c.normal * (c.depth + gap * 0.5f);
     }
 
-    auto sweep = [&](const Vec3& from, const Vec3& delta) {
-        return w->Sweep(capsule, Quat(1, 0, 0, 0), from, from + delta, f, false, true);
+    // Moves the capsule along `motion` as far as it goes, keeping the gap; `left` is what remains.
+    auto advance = [&](const Vec3& motion, Vec3& left) {
+        float len = glm::length(motion);
+        Vec3 dir = motion / len;
+        auto s = w->Sweep(capsule, Quat(1, 0, 0, 0), centre, centre + dir * (len + gap), f, false, true);
+        float travelled = s.hit ? std::clamp(s.fraction * (len + gap) - gap, 0.f, len) : len;
+        centre += dir * travelled;
+        left = dir * (len - travelled);
+        return s;
     };
 
     const float startFeet = centre.y - d.halfHeight - d.radius;
@@ -87,28 +94,19 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     // Up: the upward part of the motion plus the step height.
     float rise = 0;
     if (up + step > 0) {
-        float want = up + step;
-        auto s = sweep(centre, Vec3(0, want + gap, 0));
-        rise = s.hit ? std::clamp(s.fraction * (want + gap) - gap, 0.f, want) : want;
-        centre.y += rise;
+        Vec3 left;
+        auto s = advance(Vec3(0, up + step, 0), left);
+        rise = up + step - left.y;
         if (s.hit && up > 0) flags |= CollisionFlags::Above;
     }
     const float stepRise = std::max(0.f, rise - up);
 
     // Sideways: slide along walls, walk up ramps.
     Vec3 remaining = horizontal;
-    for (int i = 0; i < 4; ++i) {
-        float len = glm::length(remaining);
-        if (len < 1e-6f) break;
-        Vec3 dir = remaining / len;
-        auto s = sweep(centre, dir * (len + gap));
-        if (!s.hit) {
-            centre += remaining;
-            break;
-        }
-        float travelled = std::clamp(s.fraction * (len + gap) - gap, 0.f, len);
-        centre += dir * travelled;
-        Vec3 left = dir * (len - travelled);
+    for (int i = 0; i < 4 && glm::length(remaining) >= 1e-6f; ++i) {
+        Vec3 left;
+        auto s = advance(remaining, left);
+        if (!s.hit) break;
         Vec3 n = s.normal;
         bool climb = n.y >= cosLimit;
         if (climb && s.body) {
@@ -136,17 +134,10 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
 
     // Down: the downward part plus the step we rose by; steep ground deflects the fall.
     Vec3 fall(0, -(down + stepRise), 0);
-    for (int i = 0; i < 3; ++i) {
-        float len = glm::length(fall);
-        if (len < 1e-7f) break;
-        Vec3 dir = fall / len;
-        auto s = sweep(centre, dir * (len + gap));
-        if (!s.hit) {
-            centre += fall;
-            break;
-        }
-        float travelled = std::clamp(s.fraction * (len + gap) - gap, 0.f, len);
-        centre += dir * travelled;
+    for (int i = 0; i < 3 && glm::length(fall) >= 1e-7f; ++i) {
+        Vec3 left;
+        auto s = advance(fall, left);
+        if (!s.hit) break;
         Vec3 n = s.normal;
         // Resting on an edge counts as ground when the face under it is walkable and no higher than a step.
         Vec3 face;
@@ -158,7 +149,6 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
             break;
         }
         flags |= CollisionFlags::Sides;
-        Vec3 left = dir * (len - travelled);
         fall = left - n * glm::dot(left, n);
     }
 

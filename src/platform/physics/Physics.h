@@ -1,10 +1,10 @@
 #pragma once
 // Scene queries (rays, sphere casts, overlaps), contact records and the layer collision matrix.
 //
-// Queries see colliders where their transforms were at the last synchronisation: every fixed step,
-// before Start and after Update, plus colliders that were added or moved recently (moving objects stay
-// exact within a frame). After teleporting a long-still object call Physics::SyncTransforms() before
-// querying it in the same Update.
+// Queries see colliders where their transforms (and fields) were at the last synchronisation, which runs
+// in every fixed step and after Update; colliders added or moved lately are checked on every query, so
+// moving objects stay exact within a frame. After teleporting or resizing a long-still collider, call
+// Physics::SyncTransforms() before querying it in the same frame.
 #include "platform/core/FieldTraits.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
