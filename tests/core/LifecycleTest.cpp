@@ -149,6 +149,24 @@ TEST_F(LifecycleTest, TreeChangesDuringUpdateAreSafe) {
     EXPECT_EQ(GameObject::Find("doomed"), nullptr);
 }
 
+// Moves itself to the surviving scene while waking, as the game record does.
+class Survivor : public Component {
+public:
+    void Awake() override { DontDestroyOnLoad(&gameObject()); }
+};
+ASH_REGISTER(Survivor, Component) {}
+
+TEST_F(LifecycleTest, ObjectsAfterOneThatLeavesTheSceneWhileWakingStillWake) {
+    auto scene = std::make_unique<Scene>("Menu", 2);
+    scene->CreateObject("record")->AddComponent<Survivor>();
+    scene->CreateObject("next")->AddComponent<Recorder>()->label = "next";
+    scene->CreateObject("last")->AddComponent<Recorder>()->label = "last";
+    g_events.clear();
+    engine->ReplaceActiveScene(std::move(scene));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"next.Awake", "next.OnEnable", "last.Awake", "last.OnEnable"}));
+    EXPECT_EQ(GameObject::Find("record")->scene(), &engine->persistentScene());
+}
+
 TEST_F(LifecycleTest, SingleInstanceRegistersNewestAndLogsWhenMissing) {
     EXPECT_EQ(Lonely::Instance(), nullptr);
     EXPECT_TRUE(Log::Contains("[Lonely] Error!"));

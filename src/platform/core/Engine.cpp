@@ -91,11 +91,14 @@ void Engine::SwapScene(std::unique_ptr<Scene> scene) {
     active_ = std::move(scene);
     active_->live_ = true;
     runListDirty_ = true;
-    for (size_t i = 0; i < active_->roots_.size(); ++i) {
-        GameObject* r = active_->roots_[i].get();
+    // Wake from a snapshot: an Awake may move its own object out (DontDestroyOnLoad) or destroy others.
+    std::vector<Ref<GameObject>> roots;
+    for (auto& r : active_->roots_) {
         r->SetSceneRecursive(active_.get());
-        if (r->activeSelf()) ActivateTree(r);
+        roots.emplace_back(r.get());
     }
+    for (auto& ref : roots)
+        if (GameObject* r = ref.get(); r && r->activeSelf() && r->isLive()) ActivateTree(r);
     for (auto& s : systems_) s->SceneChanged(*active_);
 }
 
@@ -142,7 +145,12 @@ void Engine::ActivateTree(GameObject* go) {
         if (!go->activeInHierarchy()) return;  // Awake switched it off
         if (c->enabled_) EnableComponent(c);
     }
-    for (size_t i = 0; i < go->children_.size(); ++i) ActivateTree(go->children_[i].get());
+    if (go->children_.empty()) return;
+    std::vector<Ref<GameObject>> children;
+    children.reserve(go->children_.size());
+    for (auto& ch : go->children_) children.emplace_back(ch.get());
+    for (auto& ref : children)
+        if (GameObject* ch = ref.get(); ch && ch->parent_ == go) ActivateTree(ch);
 }
 
 void Engine::DeactivateTree(GameObject* go) {
