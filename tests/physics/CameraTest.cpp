@@ -46,6 +46,22 @@ TEST_F(CameraTest, RaysThroughTheViewAndBack) {
     EXPECT_NEAR((clip.y / clip.w + 1) / 2, v.y, 1e-4f);
 }
 
+TEST_F(CameraTest, AViewportInACornerMapsItsOwnPixels) {
+    Screen::SetSize(1280, 720);
+    Camera* cam = Make("Map");
+    cam->rect = Vec4(0.75f, 0.5f, 0.25f, 0.5f);  // the top-right quarter-width strip
+    EXPECT_NEAR(cam->aspect(), 320.f / 360.f, 1e-5f);
+    Ray centre = cam->ScreenPointToRay({1280 - 160, 720 - 180, 0});
+    EXPECT_NEAR(centre.direction.z, 1, 1e-5f);
+    Vec3 screen = cam->WorldToScreenPoint({0, 0, 10});
+    EXPECT_NEAR(screen.x, 1120, 1e-2f);
+    EXPECT_NEAR(screen.y, 540, 1e-2f);
+    cam->targetTexture = "MapTexture";
+    cam->rect = Vec4(0, 0, 1, 1);
+    cam->targetTextureSize = Vec2(256, 128);
+    EXPECT_NEAR(cam->aspect(), 2.f, 1e-5f) << "a camera drawing into a texture takes its shape";
+}
+
 TEST_F(CameraTest, MainIsTheFirstEnabledMainCamera) {
     EXPECT_EQ(Camera::main(), nullptr);
     Make("Other");

@@ -19,8 +19,17 @@ std::vector<Camera*>& Enabled() {
 }
 }  // namespace
 
-float Camera::pixelWidth() const { return static_cast<float>(std::max(1, Screen::width())); }
-float Camera::pixelHeight() const { return static_cast<float>(std::max(1, Screen::height())); }
+namespace {
+// The size of what the camera draws into: its texture, or the screen.
+Vec2 TargetSize(const Camera& c) {
+    if (!c.targetTexture.empty()) return glm::max(c.targetTextureSize, Vec2(1));
+    return Vec2(std::max(1, Screen::width()), std::max(1, Screen::height()));
+}
+}  // namespace
+
+// The camera's own viewport in pixels: a map camera drawing into a corner has its own width.
+float Camera::pixelWidth() const { return std::max(1.f, TargetSize(*this).x * rect.z); }
+float Camera::pixelHeight() const { return std::max(1.f, TargetSize(*this).y * rect.w); }
 
 float Camera::aspect() const { return aspectOverride_ > 0 ? aspectOverride_ : pixelWidth() / pixelHeight(); }
 
@@ -38,7 +47,8 @@ Ray Camera::ViewportPointToRay(const Vec3& v) const {
 }
 
 Ray Camera::ScreenPointToRay(const Vec3& p) const {
-    return ViewportPointToRay(Vec3(p.x / pixelWidth(), p.y / pixelHeight(), p.z));
+    const Vec2 origin = TargetSize(*this) * Vec2(rect.x, rect.y);
+    return ViewportPointToRay(Vec3((p.x - origin.x) / pixelWidth(), (p.y - origin.y) / pixelHeight(), p.z));
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
@@ -55,7 +65,8 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
     Vec3 v = WorldToViewportPoint(world);
-    return Vec3(v.x * pixelWidth(), v.y * pixelHeight(), v.z);
+    const Vec2 origin = TargetSize(*this) * Vec2(rect.x, rect.y);
+    return Vec3(origin.x + v.x * pixelWidth(), origin.y + v.y * pixelHeight(), v.z);
 }
 
 Vec3 Camera::ViewportToWorldPoint(const Vec3& v) const {
@@ -72,7 +83,8 @@ Vec3 Camera::ViewportToWorldPoint(const Vec3& v) const {
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& p) const {
-    return ViewportToWorldPoint(Vec3(p.x / pixelWidth(), p.y / pixelHeight(), p.z));
+    const Vec2 origin = TargetSize(*this) * Vec2(rect.x, rect.y);
+    return ViewportToWorldPoint(Vec3((p.x - origin.x) / pixelWidth(), (p.y - origin.y) / pixelHeight(), p.z));
 }
 
 Mat4 Camera::worldToCameraMatrix() const {
