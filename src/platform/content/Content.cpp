@@ -290,41 +290,25 @@ bool Content::ResolveReferences(GameObject& root, const Scene* scene, std::strin
     return true;
 }
 
-GameObject* Content::Instantiate(std::string_view name, GameObject* parent) {
-    const GameObject* t = Template(name);
+namespace {
+GameObject* InstantiateTemplate(std::string_view name, GameObject* parent, const Vec3* position, const Quat* rotation) {
+    const GameObject* t = Content::Template(name);
     if (!t) return nullptr;
     auto clone = CloneTree(*t);
     std::string err;
-    if (!ResolveReferences(*clone, &Engine::Get().activeScene(), err))
+    if (!Content::ResolveReferences(*clone, &Engine::Get().activeScene(), err))
         Log::Error("template '{}': {}", name, err);
-    GameObject* raw = clone.get();
-    if (parent)
-        parent->AttachChild(std::move(clone));
-    else
-        Engine::Get().activeScene().AddRoot(std::move(clone));
-    return raw;
+    return AddToScene(std::move(clone), parent, position, rotation);
+}
+}  // namespace
+
+GameObject* Content::Instantiate(std::string_view name, GameObject* parent) {
+    return InstantiateTemplate(name, parent, nullptr, nullptr);
 }
 
 GameObject* Content::Instantiate(std::string_view name, const Vec3& position, const Quat& rotation,
                                  GameObject* parent) {
-    const GameObject* t = Template(name);
-    if (!t) return nullptr;
-    auto clone = CloneTree(*t);
-    std::string err;
-    if (!ResolveReferences(*clone, &Engine::Get().activeScene(), err))
-        Log::Error("template '{}': {}", name, err);
-    GameObject* raw = clone.get();
-    Transform& tr = raw->transform();
-    if (parent) {
-        tr.SetLocalPosition(parent->transform().InverseTransformPoint(position));
-        tr.SetLocalRotation(glm::inverse(parent->transform().rotation()) * rotation);
-        parent->AttachChild(std::move(clone));
-    } else {
-        tr.SetLocalPosition(position);
-        tr.SetLocalRotation(rotation);
-        Engine::Get().activeScene().AddRoot(std::move(clone));
-    }
-    return raw;
+    return InstantiateTemplate(name, parent, &position, &rotation);
 }
 
 }  // namespace ash

@@ -391,9 +391,12 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& original, RefVisitor* ex
     return root;
 }
 
-GameObject* Instantiate(const GameObject& original, GameObject* parent) {
-    auto clone = CloneTree(original);
+GameObject* AddToScene(std::unique_ptr<GameObject> clone, GameObject* parent, const Vec3* position, const Quat* rotation) {
     GameObject* raw = clone.get();
+    Transform& t = raw->transform();
+    // Placed before it joins, so Awake already sees where it is.
+    if (position) t.SetLocalPosition(parent ? parent->transform().InverseTransformPoint(*position) : *position);
+    if (rotation) t.SetLocalRotation(parent ? glm::inverse(parent->transform().rotation()) * *rotation : *rotation);
     if (parent)
         parent->AttachChild(std::move(clone));
     else
@@ -401,21 +404,13 @@ GameObject* Instantiate(const GameObject& original, GameObject* parent) {
     return raw;
 }
 
+GameObject* Instantiate(const GameObject& original, GameObject* parent) {
+    return AddToScene(CloneTree(original), parent, nullptr, nullptr);
+}
+
 GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
                         GameObject* parent) {
-    auto clone = CloneTree(original);
-    GameObject* raw = clone.get();
-    Transform& t = raw->transform();
-    if (parent) {
-        t.SetLocalPosition(parent->transform().InverseTransformPoint(position));
-        t.SetLocalRotation(glm::inverse(parent->transform().rotation()) * rotation);
-        parent->AttachChild(std::move(clone));
-    } else {
-        t.SetLocalPosition(position);
-        t.SetLocalRotation(rotation);
-        Engine::Get().activeScene().AddRoot(std::move(clone));
-    }
-    return raw;
+    return AddToScene(CloneTree(original), parent, &position, &rotation);
 }
 
 // ---- Time -----------------------------------------------------------------------------------

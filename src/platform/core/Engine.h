@@ -193,6 +193,10 @@ T* FindObjectOfType(bool includeInactive = false) {
 GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
 GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
                         GameObject* parent = nullptr);
+// Puts a detached object into the running scene (under `parent` when given), placed in world space
+// first when a position or rotation is given; returns it.
+GameObject* AddToScene(std::unique_ptr<GameObject> object, GameObject* parent, const Vec3* position = nullptr,
+                       const Quat* rotation = nullptr);
 // The same, detached from any scene; returns ownership (used by content and by Instantiate).
 std::unique_ptr<GameObject> CloneTree(const GameObject& original, RefVisitor* extra = nullptr);
 
