@@ -17,7 +17,8 @@ void BM_ClosestHitRays(benchmark::State& state) {
     BuildStressLevel();
     for (int i = 0; i < 10; ++i) engine.Step(0.02f);  // settled: nothing has moved lately
     std::mt19937 rng(3);
-    std::uniform_real_distribution<float> pos(-kLevelHalf, kLevelHalf), yaw(0, 6.2831853f), pitch(-0.52f, 0.17f);
+    std::uniform_real_distribution<float> pos(-kLevelHalf, kLevelHalf), yaw(0, 6.2831853f),
+        pitch(-0.52f, 0.17f);
     struct Shot {
         Vec3 origin, dir;
     };

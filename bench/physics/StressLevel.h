@@ -28,8 +28,8 @@ inline GameObject* BuildStressLevel(int boxes = 2000, uint32_t seed = 7) {
     floor->transform().SetPosition({0, -0.5f, 0});
     floor->AddComponent<BoxCollider>()->size = {2 * kLevelHalf, 1, 2 * kLevelHalf};
     std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> pos(-kLevelHalf + 2, kLevelHalf - 2), width(0.5f, 2.5f), tall(0.5f, 3.f),
-        yaw(0, 360);
+    std::uniform_real_distribution<float> pos(-kLevelHalf + 2, kLevelHalf - 2), width(0.5f, 2.5f),
+        tall(0.5f, 3.f), yaw(0, 360);
     for (int i = 0; i < boxes; ++i) {
         GameObject* b = GameObject::Create("Box", level);
         b->layer = Layers::Wall;

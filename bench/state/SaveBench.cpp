@@ -61,7 +61,8 @@ Level& TheLevel() {
             GameObject::Create("Chest", v.interact)->AddComponent<TestChest>()->opened = i % 2 == 0;
         v.technical = GameObject::Create("_TECHNICAL");
         for (int i = 0; i < 300; ++i)
-            GameObject::Create("SecretTrigger", v.technical)->AddComponent<TestSecretTrigger>()->entered = i % 5 == 0;
+            GameObject::Create("SecretTrigger", v.technical)->AddComponent<TestSecretTrigger>()->entered =
+                i % 5 == 0;
         v.fog = GameObject::Create("FogOfWarPoint")->AddComponent<FakeFog>();
         for (int i = 0; i < 4096; ++i) v.fog->colors.push_back({0, 0, 0, (i % 97) / 96.f});
         return v;
@@ -75,14 +76,17 @@ std::string BareWrite(Level& l) {
     Provider& p = *l.provider;
     pugi::xml_document doc;
     pugi::xml_node game = doc.append_child("GAME");
-    auto set = [](pugi::xml_node n, const char* name, const std::string& v) { n.append_attribute(name).set_value(v.c_str()); };
+    auto set = [](pugi::xml_node n, const char* name, const std::string& v) {
+        n.append_attribute(name).set_value(v.c_str());
+    };
     auto f = [](float v) { return NumberFormat::Invariant(v); };
     auto b = [](bool v) { return std::string(v ? "True" : "False"); };
     auto vec = [&](const Vec3& v) { return f(v.x) + "|" + f(v.y) + "|" + f(v.z); };
     pugi::xml_node pr = game.append_child("Provider");
     // The record's attributes in file order, as name/value pairs (the same count as the real one).
     for (const FieldInfo* fi : p.typeInfo()->AllFields())
-        if (fi->typeName == "int" || fi->typeName == "float" || fi->typeName == "bool") set(pr, fi->name.c_str(), fi->toString(p));
+        if (fi->typeName == "int" || fi->typeName == "float" || fi->typeName == "bool")
+            set(pr, fi->name.c_str(), fi->toString(p));
     pugi::xml_node lv = game.append_child("Level");
     const LevelCounters& c = l.level->counters;
     set(lv, "GameType", "0");
@@ -125,7 +129,8 @@ std::string BareWrite(Level& l) {
     }
     pugi::xml_node mm = game.append_child("MiniMap");
     set(mm, "Count", std::to_string(l.fog->colors.size()));
-    for (size_t i = 0; i < l.fog->colors.size(); ++i) set(mm, ("Block" + std::to_string(i)).c_str(), f(l.fog->colors[i].a));
+    for (size_t i = 0; i < l.fog->colors.size(); ++i)
+        set(mm, ("Block" + std::to_string(i)).c_str(), f(l.fog->colors[i].a));
     return save::ToText(doc);
 }
 
@@ -172,13 +177,15 @@ void BareRead(Level& l, const std::string& text) {
         } else if (name == "InteractObject") {
             l.interact->GetChild(in++)->GetComponent<TestChest>()->opened = flag(n.attribute("ChestOpened"));
         } else if (name == "TechnicalObject") {
-            l.technical->GetChild(t++)->GetComponent<TestSecretTrigger>()->entered = flag(n.attribute("SecretEntered"));
+            l.technical->GetChild(t++)->GetComponent<TestSecretTrigger>()->entered =
+                flag(n.attribute("SecretEntered"));
         } else if (name == "MiniMap") {
             int count = n.attribute("Count").as_int();
             std::vector<Color> colors(static_cast<size_t>(count), Color(0, 0, 0, 1));
             // The cells follow "Count" in index order.
             pugi::xml_attribute a = n.attribute("Count").next_attribute();
-            for (int k = 0; k < count && a; ++k, a = a.next_attribute()) colors[static_cast<size_t>(k)].a = num(a);
+            for (int k = 0; k < count && a; ++k, a = a.next_attribute())
+                colors[static_cast<size_t>(k)].a = num(a);
             p.loadColors = std::move(colors);
         }
     }

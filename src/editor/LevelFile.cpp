@@ -41,7 +41,8 @@ std::vector<ComponentAttributes>& Codecs() {
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -215,7 +216,8 @@ std::string Write(const LevelDocument& doc) {
     for (const LevelRecord& r : doc.records) {
         pugi::xml_node n = root.append_child(RecordElement(r.container));
         n.append_attribute("ObjName") = r.objName.c_str();
-        const float v[] = {r.position.x, r.position.y, r.position.z, r.rotation.x, r.rotation.y, r.rotation.z};
+        const float v[] = {r.position.x, r.position.y, r.position.z,
+                           r.rotation.x, r.rotation.y, r.rotation.z};
         for (int i = 0; i < 6; ++i) n.append_attribute(kCommon[i + 1]) = FormatReal(v[i]).c_str();
         for (auto& [name, value] : r.components.items()) n.append_attribute(name.c_str()) = value.c_str();
     }
@@ -231,9 +233,11 @@ bool Save(const LevelDocument& doc, const std::string& path, std::string* error)
 bool Parse(std::string_view xml, LevelDocument& doc, std::string& error) {
     doc = {};
     pugi::xml_document x;
-    pugi::xml_parse_result res = x.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+    pugi::xml_parse_result res =
+        x.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!res) {
-        error = std::string("not a level file: ") + res.description() + " at offset " + std::to_string(res.offset);
+        error = std::string("not a level file: ") + res.description() + " at offset " +
+                std::to_string(res.offset);
         return false;
     }
     // Every element in document order; nesting and the root's name are not checked.
@@ -260,8 +264,8 @@ bool Parse(std::string_view xml, LevelDocument& doc, std::string& error) {
             LevelRecord r;
             std::string e;
             if (!ReadRecord(node, *c, r, e)) {
-                *error = "record " + std::to_string(doc->records.size() + 1) + " (" + std::string(name) + " \"" +
-                         r.objName + "\"): " + e;
+                *error = "record " + std::to_string(doc->records.size() + 1) + " (" + std::string(name) +
+                         " \"" + r.objName + "\"): " + e;
                 return false;
             }
             doc->records.push_back(std::move(r));
@@ -327,15 +331,16 @@ std::string CatalogueTemplate(std::string_view bareName) {
             if (!added && it->second.find('/') != std::string::npos && name.find('/') == std::string::npos)
                 it->second = name;  // a template at the top level wins over one in a folder
             else if (!added && name != it->second)
-                Log::Warn("templates \"{}\" and \"{}\" share the name \"{}\"; using the first", it->second, name,
-                          stem);
+                Log::Warn("templates \"{}\" and \"{}\" share the name \"{}\"; using the first", it->second,
+                          name, stem);
         }
     }
     auto it = index.find(bareName);
     return it == index.end() ? std::string() : it->second;
 }
 
-GameObject* Rebuild(const LevelRecord& record, GameObject& container, std::string& error, const Scene* scene) {
+GameObject* Rebuild(const LevelRecord& record, GameObject& container, std::string& error,
+                    const Scene* scene) {
     std::string name = CatalogueTemplate(record.objName);
     if (name.empty()) {
         error = "no template \"" + record.objName + "\"";

@@ -21,10 +21,9 @@ namespace level {
 
 // The seven containers of a level, in the order records are written.
 enum class Container { Environment, Light, Roof, Item, Enemy, Interact, Technical };
-inline constexpr std::array<Container, 7> kContainers = {Container::Environment, Container::Light,
-                                                         Container::Roof,        Container::Item,
-                                                         Container::Enemy,       Container::Interact,
-                                                         Container::Technical};
+inline constexpr std::array<Container, 7> kContainers = {
+    Container::Environment, Container::Light,    Container::Roof,     Container::Item,
+    Container::Enemy,       Container::Interact, Container::Technical};
 // "EnvironmentObject", "LightObject", ...
 const char* RecordElement(Container c);
 // "Environment", "Light", ...
@@ -151,14 +150,14 @@ std::string ResolveLevelPath(std::string_view reference, std::string& error);
 //       codec.write = [](const Component& c, level::Attributes& a) { ... };
 //       codec.read = [](Component& c, const level::Attributes& a, std::string& err) { ...; return true; };
 //   }
-#define ASH_LEVEL_ATTRIBUTES(Type, Order)                                                      \
-    static void AshLevelAttrs_##Type(::ash::level::ComponentAttributes& codec);                \
-    [[maybe_unused]] static const bool ash_level_attrs_##Type = [] {                           \
-        ::ash::level::ComponentAttributes c;                                                   \
-        c.component = #Type;                                                                   \
-        c.order = Order;                                                                       \
-        AshLevelAttrs_##Type(c);                                                               \
-        ::ash::level::RegisterComponentAttributes(std::move(c));                               \
-        return true;                                                                           \
-    }();                                                                                       \
+#define ASH_LEVEL_ATTRIBUTES(Type, Order)                                       \
+    static void AshLevelAttrs_##Type(::ash::level::ComponentAttributes& codec); \
+    [[maybe_unused]] static const bool ash_level_attrs_##Type = [] {            \
+        ::ash::level::ComponentAttributes c;                                    \
+        c.component = #Type;                                                    \
+        c.order = Order;                                                        \
+        AshLevelAttrs_##Type(c);                                                \
+        ::ash::level::RegisterComponentAttributes(std::move(c));                \
+        return true;                                                            \
+    }();                                                                        \
     static void AshLevelAttrs_##Type([[maybe_unused]] ::ash::level::ComponentAttributes& codec)

@@ -13,8 +13,8 @@ namespace ash {
 
 namespace {
 
-constexpr const char* kGroupPaths[] = {"/_LEVEL/Environment", "/_LEVEL/Light", "/_LEVEL/Roof", "/_ITEM",
-                                       "/_ENEMY",             "/_INTERACT",    "/_TECHNICAL"};
+constexpr const char* kGroupPaths[] = {
+    "/_LEVEL/Environment", "/_LEVEL/Light", "/_LEVEL/Roof", "/_ITEM", "/_ENEMY", "/_INTERACT", "/_TECHNICAL"};
 
 // The level being rebuilt; a load runs one level at a time.
 struct Pending {
@@ -60,7 +60,8 @@ bool Step(SceneBuild& b) {
         const level::LevelRecord& r = p.doc.records[p.next];
         std::string err;
         if (!level::Rebuild(r, *p.groups[static_cast<int>(r.container)], err, &b.scene)) {
-            b.error = b.file + ": level record " + std::to_string(p.next + 1) + " \"" + r.objName + "\": " + err;
+            b.error =
+                b.file + ": level record " + std::to_string(p.next + 1) + " \"" + r.objName + "\": " + err;
             g_pending.reset();
             return true;
         }
@@ -95,8 +96,9 @@ bool AddShell(SceneBuild& b) {
     return true;
 }
 
-[[maybe_unused]] const bool kPhases = (SceneManager::AddLoadPhase("level shell", LevelLoader::kShellPhaseOrder, AddShell),
-                                       SceneManager::AddLoadPhase("level", LevelLoader::kPhaseOrder, Step), true);
+[[maybe_unused]] const bool kPhases =
+    (SceneManager::AddLoadPhase("level shell", LevelLoader::kShellPhaseOrder, AddShell),
+     SceneManager::AddLoadPhase("level", LevelLoader::kPhaseOrder, Step), true);
 
 }  // namespace
 
@@ -129,7 +131,9 @@ bool LevelLoader::PlacePlayer(Scene& scene) {
     GameObject* start = scene.Find("/_TECHNICAL/StartPosition");
     GameObject* player = scene.Find("/Player");
     if (!start || !player) {
-        if (player) Log::Warn("{}: the level has no StartPosition; the player stays where the shell puts it", scene.name());
+        if (player)
+            Log::Warn("{}: the level has no StartPosition; the player stays where the shell puts it",
+                      scene.name());
         return false;
     }
     // The marker stands on the floor; the body's origin is the middle of its capsule.

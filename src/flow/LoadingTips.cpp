@@ -23,12 +23,18 @@ constexpr std::pair<const char*, std::string Tips::*> kTexts[] = {
 const std::string& Tips::TextFor(LanguageEngine::Language language) const {
     using L = LanguageEngine::Language;
     switch (language) {
-        case L::russian: return ruHelp;
-        case L::german: return gerHelp;
-        case L::french: return freHelp;
-        case L::spanish: return spaHelp;
-        case L::korean: return korHelp;
-        default: return engHelp;
+        case L::russian:
+            return ruHelp;
+        case L::german:
+            return gerHelp;
+        case L::french:
+            return freHelp;
+        case L::spanish:
+            return spaHelp;
+        case L::korean:
+            return korHelp;
+        default:
+            return engHelp;
     }
 }
 

@@ -63,7 +63,8 @@ void FirstPersonController::SetMobileInput() {
 }
 
 void FirstPersonController::RotateView() {
-    if (MouseLook* look = m_MouseLook.get(); look && m_Camera) look->LookRotation(transform(), m_Camera->transform());
+    if (MouseLook* look = m_MouseLook.get(); look && m_Camera)
+        look->LookRotation(transform(), m_Camera->transform());
 }
 
 void FirstPersonController::Update() {
@@ -76,7 +77,7 @@ void FirstPersonController::Update() {
         PlayLandingSound();
         m_MoveDir.y = 0;
         m_Jumping = false;
-    if (!m_AudioSource) m_AudioSource = GetComponent<AudioSource>();
+        if (!m_AudioSource) m_AudioSource = GetComponent<AudioSource>();
     }
     if (!grounded && !m_Jumping && m_PreviouslyGrounded) m_MoveDir.y = 0;
     m_PreviouslyGrounded = grounded;

@@ -127,7 +127,8 @@ struct FieldTraits<FOVKick> : detail::EffectTraits<FOVKick> {
                     std::pair{"TimeToDecrease", &FOVKick::TimeToDecrease});
     }
     static nlohmann::json ToJson(const FOVKick& v) {
-        return {{"FOVIncrease", v.FOVIncrease}, {"TimeToIncrease", v.TimeToIncrease},
+        return {{"FOVIncrease", v.FOVIncrease},
+                {"TimeToIncrease", v.TimeToIncrease},
                 {"TimeToDecrease", v.TimeToDecrease}};
     }
 };

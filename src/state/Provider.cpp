@@ -21,8 +21,12 @@ std::shared_ptr<const LocalizedTexts>& TextsSlot() {
 }
 }  // namespace
 
-void SetLocalizedTexts(std::shared_ptr<const LocalizedTexts> texts) { TextsSlot() = std::move(texts); }
-const LocalizedTexts* GetLocalizedTexts() { return TextsSlot().get(); }
+void SetLocalizedTexts(std::shared_ptr<const LocalizedTexts> texts) {
+    TextsSlot() = std::move(texts);
+}
+const LocalizedTexts* GetLocalizedTexts() {
+    return TextsSlot().get();
+}
 
 std::function<int()>& Provider::ProcessorCount() {
     static std::function<int()> f = [] { return static_cast<int>(std::thread::hardware_concurrency()); };
@@ -69,11 +73,16 @@ void Provider::ComputePaths() {
 std::string Provider::SlotPath(int32_t slot, bool reserve) {
     if (!_pathsReady) ComputePaths();
     switch (slot) {
-        case 0: return reserve ? savePathCheckpointReserv : savePathCheckpoint;
-        case 1: return reserve ? savePathReserv : savePath;
-        case 2: return reserve ? savePath2Reserv : savePath2;
-        case 3: return reserve ? savePath3Reserv : savePath3;
-        default: return {};
+        case 0:
+            return reserve ? savePathCheckpointReserv : savePathCheckpoint;
+        case 1:
+            return reserve ? savePathReserv : savePath;
+        case 2:
+            return reserve ? savePath2Reserv : savePath2;
+        case 3:
+            return reserve ? savePath3Reserv : savePath3;
+        default:
+            return {};
     }
 }
 
@@ -112,7 +121,8 @@ void Provider::SetResolution(float value) {
     int h = static_cast<int>(static_cast<double>(startResolution.height) * value / 10.0);
     WindowSystem* window = WindowSystem::Current();
     if (!window) {
-        Log::Warn("[Provider] no window system: render quality {} not applied", NumberFormat::Invariant(value));
+        Log::Warn("[Provider] no window system: render quality {} not applied",
+                  NumberFormat::Invariant(value));
         return;
     }
     window->SetResolution(w, h, FullScreenMode::FullScreenWindow);
@@ -135,8 +145,10 @@ std::string Provider::GetLocalizationLevelName(const std::string& sceneName) {
     auto text = [&](int id) { return texts ? texts->Text(id) : std::string(); };
     if (sceneName == "Hub") return text(147);
     std::string number;
-    if (sceneName.find("New") != std::string::npos) number = "1";
-    else if (sceneName.size() > 5) number = sceneName.substr(5);
+    if (sceneName.find("New") != std::string::npos)
+        number = "1";
+    else if (sceneName.size() > 5)
+        number = sceneName.substr(5);
     return text(148) + " " + number;
 }
 

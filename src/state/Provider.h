@@ -14,7 +14,7 @@
 namespace ash {
 
 class Provider : public SingleInstance<Provider> {
-public:
+  public:
     static constexpr const char* kTypeName = "Provider";
 
     enum class GameDifficult : int32_t { easy = 0, standart = 1, hard = 2 };
@@ -173,7 +173,7 @@ public:
     // Processor count used to pick the first render quality; replaceable for tests and platforms.
     static std::function<int()>& ProcessorCount();
 
-private:
+  private:
     bool _pathsReady = false;
 };
 

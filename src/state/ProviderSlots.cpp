@@ -18,7 +18,9 @@
 namespace ash {
 namespace {
 
-bool ValidSlot(int32_t slot) { return slot >= 0 && slot < Provider::kSlotCount; }
+bool ValidSlot(int32_t slot) {
+    return slot >= 0 && slot < Provider::kSlotCount;
+}
 
 bool ReadCopy(const std::string& path, std::string& text, std::string& error) {
     error.clear();
@@ -44,7 +46,8 @@ std::string FormatWriteTime(const std::string& path) {
     auto t = files::LastWriteTime(path);
     if (!t) return {};
     auto sys = std::chrono::file_clock::to_sys(*t);
-    std::time_t tt = std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::seconds>(sys));
+    std::time_t tt =
+        std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::seconds>(sys));
     std::tm local{};
     localtime_r(&tt, &local);
     char buf[32];
@@ -53,8 +56,10 @@ std::string FormatWriteTime(const std::string& path) {
 }
 
 void StartSceneLoad(const std::string& scene) {
-    if (SceneLoadScreen* screen = FindObjectOfType<SceneLoadScreen>()) screen->StartLoading(scene, true);
-    else SceneManager::LoadScene(scene);
+    if (SceneLoadScreen* screen = FindObjectOfType<SceneLoadScreen>())
+        screen->StartLoading(scene, true);
+    else
+        SceneManager::LoadScene(scene);
 }
 
 }  // namespace
@@ -68,7 +73,8 @@ void Provider::SaveGame(int32_t slot) {
     // Main copy first: while it is being replaced the reserve still holds the previous save whole.
     for (bool reserve : {false, true}) {
         std::string path = SlotPath(slot, reserve), error;
-        if (!files::WriteAtomic(path, text, &error)) Log::Error("[Provider] cannot write '{}': {}", path, error);
+        if (!files::WriteAtomic(path, text, &error))
+            Log::Error("[Provider] cannot write '{}': {}", path, error);
     }
     if (slot != 0 && gameType != GameType::Hub)
         if (GameObject* notice = save::FindObjectNamed("SaveNotification")) notice->SetActive(true);
@@ -79,7 +85,8 @@ void Provider::LoadGame(int32_t slot, bool fromReserve) {
         Log::Error("[Provider] LoadGame: there is no slot {}", slot);
         return;
     }
-    const save::LoadPhase phase = loadProcess ? save::LoadPhase::LevelObjects : save::LoadPhase::SceneAndState;
+    const save::LoadPhase phase =
+        loadProcess ? save::LoadPhase::LevelObjects : save::LoadPhase::SceneAndState;
     // The asked-for copy first, then the other one; a copy that does not read whole changes nothing.
     std::string failures;
     save::LoadOutcome outcome;
@@ -105,7 +112,9 @@ void Provider::LoadGame(int32_t slot, bool fromReserve) {
     if (GameObject* overlay = save::FindObjectNamed("LOADING")) overlay->SetActive(false);
 }
 
-bool Provider::CheckExistSaveFile(int32_t slot) { return ValidSlot(slot) && files::Exists(SlotPath(slot, false)); }
+bool Provider::CheckExistSaveFile(int32_t slot) {
+    return ValidSlot(slot) && files::Exists(SlotPath(slot, false));
+}
 
 bool Provider::GameHaveSaveFiles() {
     for (int32_t s = 0; s < kSlotCount; ++s)
@@ -172,9 +181,11 @@ void Provider::RepairSlot(int32_t slot) {
     std::string main = SlotPath(slot, false), reserve = SlotPath(slot, true), text, error;
     // Never give up a readable copy for an unreadable one.
     if (ReadableCopy(reserve, text, error)) {
-        if (!files::WriteAtomic(main, text, &error)) Log::Warn("[Provider] repair of slot {}: {}", slot, error);
+        if (!files::WriteAtomic(main, text, &error))
+            Log::Warn("[Provider] repair of slot {}: {}", slot, error);
     } else if (ReadableCopy(main, text, error)) {
-        if (!files::WriteAtomic(reserve, text, &error)) Log::Warn("[Provider] repair of slot {}: {}", slot, error);
+        if (!files::WriteAtomic(reserve, text, &error))
+            Log::Warn("[Provider] repair of slot {}: {}", slot, error);
     } else {
         Log::Warn("[Provider] slot {} cannot be repaired: neither copy is readable", slot);
     }

@@ -41,15 +41,15 @@ namespace ash::save {
 
 // Attribute order inside each element: handlers of one element run in ascending order.
 namespace order {
-inline constexpr int kPlayer = 100;          // "Player": every attribute, from the player
-inline constexpr int kEnemy = 100;           // "EnemyObject": position ... "Agression"
-inline constexpr int kItemTake = 100;        // "ItemObject": "ItemTake" (built in)
-inline constexpr int kMonitorOpened = 100;   // "InteractObject": card monitor
-inline constexpr int kChestOpened = 200;     //                   item chest
-inline constexpr int kSecretOpened = 300;    //                   secret button
-inline constexpr int kLevelerSecret = 400;   //                   secret lever
-inline constexpr int kSecretEntered = 100;   // "TechnicalObject": secret trigger
-inline constexpr int kCheckpoint = 200;      //                    checkpoint trigger
+inline constexpr int kPlayer = 100;         // "Player": every attribute, from the player
+inline constexpr int kEnemy = 100;          // "EnemyObject": position ... "Agression"
+inline constexpr int kItemTake = 100;       // "ItemObject": "ItemTake" (built in)
+inline constexpr int kMonitorOpened = 100;  // "InteractObject": card monitor
+inline constexpr int kChestOpened = 200;    //                   item chest
+inline constexpr int kSecretOpened = 300;   //                   secret button
+inline constexpr int kLevelerSecret = 400;  //                   secret lever
+inline constexpr int kSecretEntered = 100;  // "TechnicalObject": secret trigger
+inline constexpr int kCheckpoint = 200;     //                    checkpoint trigger
 }  // namespace order
 
 struct GroupRecord {
@@ -100,7 +100,7 @@ struct RecordHandler {
 };
 
 class RecordHandlers {
-public:
+  public:
     // write(RecordWriter&, const C&); parse(RecordReader&, const C&, Staged&); apply(C&, const Staged&).
     template <class C, class Staged, class Write, class Parse, class Apply>
     static void Add(std::string element, int order, Write write, Parse parse, Apply apply);
@@ -108,20 +108,23 @@ public:
     // The handlers of one element, in order (stable for equal orders).
     static const std::vector<const RecordHandler*>& For(std::string_view element);
 
-private:
+  private:
     static void AddHandler(RecordHandler h);
 
     template <class C>
     static C* Pick(const GameObject& go) {
-        if constexpr (std::is_same_v<C, GameObject>) return const_cast<GameObject*>(&go);
-        else return go.GetComponent<C>();
+        if constexpr (std::is_same_v<C, GameObject>)
+            return const_cast<GameObject*>(&go);
+        else
+            return go.GetComponent<C>();
     }
 };
 
 template <class C, class Staged, class Write, class Parse, class Apply>
 void RecordHandlers::Add(std::string element, int order, Write write, Parse parse, Apply apply) {
     static_assert(std::is_invocable_v<Write&, RecordWriter&, const C&>, "write(RecordWriter&, const C&)");
-    static_assert(std::is_invocable_v<Parse&, RecordReader&, const C&, Staged&>, "parse(RecordReader&, const C&, Staged&)");
+    static_assert(std::is_invocable_v<Parse&, RecordReader&, const C&, Staged&>,
+                  "parse(RecordReader&, const C&, Staged&)");
     static_assert(std::is_invocable_v<Apply&, C&, const Staged&>, "apply(C&, const Staged&)");
     RecordHandler h;
     h.element = std::move(element);

@@ -43,7 +43,9 @@ void from_json(const nlohmann::json& j, LoadSlotData& d) {
     d = std::move(out);
 }
 
-void to_json(nlohmann::json& j, const Resolution& r) { j = {{"width", r.width}, {"height", r.height}}; }
+void to_json(nlohmann::json& j, const Resolution& r) {
+    j = {{"width", r.width}, {"height", r.height}};
+}
 
 void from_json(const nlohmann::json& j, Resolution& r) {
     r.width = j.value("width", 0);

@@ -140,10 +140,14 @@ void WriteProvider(const P& p, RecordWriter& w) {
         std::visit(
             [&](auto m) {
                 using V = std::remove_cvref_t<decltype(p.*m)>;
-                if constexpr (std::is_same_v<V, int32_t>) w.Int(n, p.*m);
-                else if constexpr (std::is_same_v<V, float>) w.Float(n, p.*m);
-                else if constexpr (std::is_same_v<V, bool>) w.Bool(n, p.*m);
-                else w.Text(n, p.*m);
+                if constexpr (std::is_same_v<V, int32_t>)
+                    w.Int(n, p.*m);
+                else if constexpr (std::is_same_v<V, float>)
+                    w.Float(n, p.*m);
+                else if constexpr (std::is_same_v<V, bool>)
+                    w.Bool(n, p.*m);
+                else
+                    w.Text(n, p.*m);
             },
             a.member);
     }
@@ -159,10 +163,14 @@ struct StagedField {
 
     template <class V>
     V& As() {
-        if constexpr (std::is_same_v<V, int32_t>) return i;
-        else if constexpr (std::is_same_v<V, float>) return f;
-        else if constexpr (std::is_same_v<V, bool>) return b;
-        else return s;
+        if constexpr (std::is_same_v<V, int32_t>)
+            return i;
+        else if constexpr (std::is_same_v<V, float>)
+            return f;
+        else if constexpr (std::is_same_v<V, bool>)
+            return b;
+        else
+            return s;
     }
 };
 
@@ -177,10 +185,14 @@ bool ReadProvider(RecordReader& r, std::vector<StagedField>& out) {
             [&](auto m) -> bool {
                 using V = std::remove_cvref_t<decltype(std::declval<P&>().*m)>;
                 V& v = staged.As<V>();
-                if constexpr (std::is_same_v<V, int32_t>) return required ? r.Int(n, v) : r.OptionalInt(n, v);
-                else if constexpr (std::is_same_v<V, float>) return required ? r.Float(n, v) : r.OptionalFloat(n, v);
-                else if constexpr (std::is_same_v<V, bool>) return required ? r.Bool(n, v) : r.OptionalBool(n, v);
-                else return required ? r.Text(n, v) : r.OptionalText(n, v);
+                if constexpr (std::is_same_v<V, int32_t>)
+                    return required ? r.Int(n, v) : r.OptionalInt(n, v);
+                else if constexpr (std::is_same_v<V, float>)
+                    return required ? r.Float(n, v) : r.OptionalFloat(n, v);
+                else if constexpr (std::is_same_v<V, bool>)
+                    return required ? r.Bool(n, v) : r.OptionalBool(n, v);
+                else
+                    return required ? r.Text(n, v) : r.OptionalText(n, v);
             },
             a.member);
         if (!r.ok()) return false;
@@ -217,8 +229,10 @@ void WriteLevel(const P& p, RecordWriter& w) {
     w.Text("LevelTitle", level ? level->GetLevelName() : std::string("none"));
     if (p.gameType == P::GameType::Hub) return;
     LevelCounters c;
-    if (level) c = level->SaveLevelCounters();
-    else Log::Warn("[Provider] saving inside a level without a level engine: the level counters are zero");
+    if (level)
+        c = level->SaveLevelCounters();
+    else
+        Log::Warn("[Provider] saving inside a level without a level engine: the level counters are zero");
     w.Int("Credit", c.currCredit);
     w.Int("ZCoins", c.currZ);
     w.Bool("SuperCredit", c.superCredit);
@@ -247,10 +261,12 @@ bool ReadLevelHeader(RecordReader& r, LevelHeader& out) {
     if (type != 0 && type != 1) return r.Fail("GameType " + std::to_string(type) + " is neither 0 nor 1");
     if (r.OptionalText("GameMode", mode)) out.gameMode = mode;
     if (!r.Int("Difficult", difficult)) return false;
-    if (difficult < 0 || difficult > 2) return r.Fail("Difficult " + std::to_string(difficult) + " is not 0, 1 or 2");
+    if (difficult < 0 || difficult > 2)
+        return r.Fail("Difficult " + std::to_string(difficult) + " is not 0, 1 or 2");
     if (!r.Text("LevelName", out.levelName)) return false;
     // The name becomes a scene file name: nothing that reaches outside the scenes folder.
-    if (!files::IsSafeFileName(out.levelName)) return r.Fail("LevelName \"" + out.levelName + "\" is not a scene name");
+    if (!files::IsSafeFileName(out.levelName))
+        return r.Fail("LevelName \"" + out.levelName + "\" is not a scene name");
     out.gameType = static_cast<P::GameType>(type);
     out.difficult = static_cast<P::GameDifficult>(difficult);
     return r.ok();
@@ -277,7 +293,9 @@ bool ReadLevelCounters(RecordReader& r, LoadedLevelCounters& c) {
 
 // ---- "MiniMap" -------------------------------------------------------------------------------
 
-SavedFogLayer* FindFog() { return FindFirstInScene<SavedFogLayer>(); }
+SavedFogLayer* FindFog() {
+    return FindFirstInScene<SavedFogLayer>();
+}
 
 void WriteMiniMap(const SavedFogLayer& fog, RecordWriter& w) {
     std::vector<Color> colors = fog.SavedFogColors();
@@ -320,7 +338,7 @@ struct StagedRecord {
 
 // Staged values of one document, destroyed together.
 class StagedArena {
-public:
+  public:
     StagedArena() = default;
     StagedArena(const StagedArena&) = delete;
     StagedArena& operator=(const StagedArena&) = delete;
@@ -334,7 +352,7 @@ public:
         return m;
     }
 
-private:
+  private:
     std::pmr::monotonic_buffer_resource memory_{16 * 1024};
     std::vector<std::pair<void*, void (*)(void*)>> live_;
 };
@@ -352,7 +370,8 @@ struct Plan {
 };
 
 bool ParseDocument(std::string_view text, pugi::xml_document& doc, std::string& error) {
-    pugi::xml_parse_result res = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    pugi::xml_parse_result res =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!res) {
         error = "not a whole XML document: " + std::string(res.description()) + " at byte " +
                 std::to_string(res.offset);
@@ -377,10 +396,14 @@ struct KindOf {
         last = name;
         group = 0;
         std::string_view n = name;
-        if (n == "Provider") kind = Kind::Provider;
-        else if (n == "Level") kind = Kind::Level;
-        else if (n == "MiniMap") kind = Kind::MiniMap;
-        else if (n == kPlayerElement) kind = Kind::Player;
+        if (n == "Provider")
+            kind = Kind::Provider;
+        else if (n == "Level")
+            kind = Kind::Level;
+        else if (n == "MiniMap")
+            kind = Kind::MiniMap;
+        else if (n == kPlayerElement)
+            kind = Kind::Player;
         else {
             kind = Kind::Other;
             for (size_t gi = 0; gi < std::size(kGroupRecords); ++gi)
@@ -426,7 +449,8 @@ bool BuildPlan(const pugi::xml_node& root, LoadPhase phase, Plan& plan, std::str
             RecordReader r(e, "MiniMap", &error);
             if (!ReadMiniMap(r, plan.miniMap)) return false;
             plan.hasMiniMap = true;
-        } else if (phase == LoadPhase::LevelObjects && (kind.kind == Kind::Player || kind.kind == Kind::Group)) {
+        } else if (phase == LoadPhase::LevelObjects &&
+                   (kind.kind == Kind::Player || kind.kind == Kind::Group)) {
             GameObject* target = nullptr;
             const std::vector<const RecordHandler*>* handlers = nullptr;
             const char* where = kPlayerElement;
@@ -445,8 +469,8 @@ bool BuildPlan(const pugi::xml_node& root, LoadPhase phase, Plan& plan, std::str
                 where = g.element;
                 index = static_cast<long>(k);
                 if (!st.group || k >= st.group->childCount()) {
-                    error = std::string(g.element) + " " + std::to_string(k) + ": the scene's \"" + g.group + "\" has " +
-                            std::to_string(st.group ? st.group->childCount() : 0) + " objects";
+                    error = std::string(g.element) + " " + std::to_string(k) + ": the scene's \"" + g.group +
+                            "\" has " + std::to_string(st.group ? st.group->childCount() : 0) + " objects";
                     return false;
                 }
                 target = st.group->GetChild(k);
@@ -550,8 +574,10 @@ LoadOutcome ApplySaveText(Provider& p, std::string_view text, LoadPhase phase) {
         return out;
     }
     if (plan.hasCounters) {
-        if (SavedLevel* level = FindLevel()) level->RestoreLevelCounters(plan.counters);
-        else Log::Warn("[Provider] the loaded level has no level engine: its counters are not restored");
+        if (SavedLevel* level = FindLevel())
+            level->RestoreLevelCounters(plan.counters);
+        else
+            Log::Warn("[Provider] the loaded level has no level engine: its counters are not restored");
     }
     for (StagedRecord& s : plan.records) s.handler->apply(s.target, s.value);
     // Colours from an earlier load belong to another level's fog.

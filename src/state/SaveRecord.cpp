@@ -7,9 +7,13 @@
 
 namespace ash::save {
 
-std::string FormatFloat(float v) { return NumberFormat::Invariant(v); }
+std::string FormatFloat(float v) {
+    return NumberFormat::Invariant(v);
+}
 
-std::string FormatVector(const Vec3& v) { return FormatFloat(v.x) + "|" + FormatFloat(v.y) + "|" + FormatFloat(v.z); }
+std::string FormatVector(const Vec3& v) {
+    return FormatFloat(v.x) + "|" + FormatFloat(v.y) + "|" + FormatFloat(v.z);
+}
 
 bool ParseInt(std::string_view text, int32_t& out) {
     int v;
@@ -18,7 +22,9 @@ bool ParseInt(std::string_view text, int32_t& out) {
     return true;
 }
 
-bool ParseFloat(std::string_view text, float& out) { return NumberFormat::ParseFloat(text, out); }
+bool ParseFloat(std::string_view text, float& out) {
+    return NumberFormat::ParseFloat(text, out);
+}
 
 bool ParseBool(std::string_view text, bool& out) {
     auto equals = [&](std::string_view word) {
@@ -68,18 +74,32 @@ bool ParseWholeNumber(std::string_view text, float& out) {
 std::string ToText(const pugi::xml_document& doc) {
     struct StringWriter : pugi::xml_writer {
         std::string out;
-        void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+        void write(const void* data, size_t size) override {
+            out.append(static_cast<const char*>(data), size);
+        }
     } writer;
     doc.save(writer, "\t", pugi::format_indent, pugi::encoding_utf8);
     return std::move(writer.out);
 }
 
-void RecordWriter::Set(const char* name, const char* value) { node_.append_attribute(name).set_value(value); }
-void RecordWriter::Int(const char* name, int32_t v) { Set(name, std::to_string(v).c_str()); }
-void RecordWriter::Float(const char* name, float v) { Set(name, FormatFloat(v).c_str()); }
-void RecordWriter::Bool(const char* name, bool v) { Set(name, v ? "True" : "False"); }
-void RecordWriter::Text(const char* name, std::string_view v) { Set(name, std::string(v).c_str()); }
-void RecordWriter::Vector(const char* name, const Vec3& v) { Set(name, FormatVector(v).c_str()); }
+void RecordWriter::Set(const char* name, const char* value) {
+    node_.append_attribute(name).set_value(value);
+}
+void RecordWriter::Int(const char* name, int32_t v) {
+    Set(name, std::to_string(v).c_str());
+}
+void RecordWriter::Float(const char* name, float v) {
+    Set(name, FormatFloat(v).c_str());
+}
+void RecordWriter::Bool(const char* name, bool v) {
+    Set(name, v ? "True" : "False");
+}
+void RecordWriter::Text(const char* name, std::string_view v) {
+    Set(name, std::string(v).c_str());
+}
+void RecordWriter::Vector(const char* name, const Vec3& v) {
+    Set(name, FormatVector(v).c_str());
+}
 
 RecordReader::RecordReader(pugi::xml_node node, const char* where, std::string* error, long index)
     : node_(node), where_(where), index_(index), error_(error), hint_(node.first_attribute()) {}
@@ -105,7 +125,9 @@ pugi::xml_attribute RecordReader::Find(const char* name) const {
     return a;
 }
 
-bool RecordReader::Has(const char* name) const { return static_cast<bool>(Find(name)); }
+bool RecordReader::Has(const char* name) const {
+    return static_cast<bool>(Find(name));
+}
 
 const char* RecordReader::Raw(const char* name) const {
     pugi::xml_attribute a = Find(name);
@@ -137,16 +159,38 @@ bool ParseText(std::string_view s, std::string& out) {
 }
 }  // namespace
 
-bool RecordReader::Int(const char* n, int32_t& o) { return Read(n, o, true, ParseInt, "an integer"); }
-bool RecordReader::Float(const char* n, float& o) { return Read(n, o, true, ParseFloat, "a number"); }
-bool RecordReader::Bool(const char* n, bool& o) { return Read(n, o, true, ParseBool, "True or False"); }
-bool RecordReader::Text(const char* n, std::string& o) { return Read(n, o, true, ParseText, "a text"); }
-bool RecordReader::Vector(const char* n, Vec3& o) { return Read(n, o, true, ParseVector, "a vector x|y|z"); }
-bool RecordReader::WholeNumber(const char* n, float& o) { return Read(n, o, true, ParseWholeNumber, "a whole number"); }
-bool RecordReader::OptionalInt(const char* n, int32_t& o) { return Read(n, o, false, ParseInt, "an integer"); }
-bool RecordReader::OptionalFloat(const char* n, float& o) { return Read(n, o, false, ParseFloat, "a number"); }
-bool RecordReader::OptionalBool(const char* n, bool& o) { return Read(n, o, false, ParseBool, "True or False"); }
-bool RecordReader::OptionalText(const char* n, std::string& o) { return Read(n, o, false, ParseText, "a text"); }
-bool RecordReader::OptionalVector(const char* n, Vec3& o) { return Read(n, o, false, ParseVector, "a vector x|y|z"); }
+bool RecordReader::Int(const char* n, int32_t& o) {
+    return Read(n, o, true, ParseInt, "an integer");
+}
+bool RecordReader::Float(const char* n, float& o) {
+    return Read(n, o, true, ParseFloat, "a number");
+}
+bool RecordReader::Bool(const char* n, bool& o) {
+    return Read(n, o, true, ParseBool, "True or False");
+}
+bool RecordReader::Text(const char* n, std::string& o) {
+    return Read(n, o, true, ParseText, "a text");
+}
+bool RecordReader::Vector(const char* n, Vec3& o) {
+    return Read(n, o, true, ParseVector, "a vector x|y|z");
+}
+bool RecordReader::WholeNumber(const char* n, float& o) {
+    return Read(n, o, true, ParseWholeNumber, "a whole number");
+}
+bool RecordReader::OptionalInt(const char* n, int32_t& o) {
+    return Read(n, o, false, ParseInt, "an integer");
+}
+bool RecordReader::OptionalFloat(const char* n, float& o) {
+    return Read(n, o, false, ParseFloat, "a number");
+}
+bool RecordReader::OptionalBool(const char* n, bool& o) {
+    return Read(n, o, false, ParseBool, "True or False");
+}
+bool RecordReader::OptionalText(const char* n, std::string& o) {
+    return Read(n, o, false, ParseText, "a text");
+}
+bool RecordReader::OptionalVector(const char* n, Vec3& o) {
+    return Read(n, o, false, ParseVector, "a vector x|y|z");
+}
 
 }  // namespace ash::save

@@ -30,7 +30,7 @@ std::string ToText(const pugi::xml_document& doc);
 bool ParseWholeNumber(std::string_view text, float& out);
 
 class RecordWriter {
-public:
+  public:
     explicit RecordWriter(pugi::xml_node node) : node_(node) {}
     void Int(const char* name, int32_t v);
     void Float(const char* name, float v);
@@ -39,13 +39,13 @@ public:
     void Vector(const char* name, const Vec3& v);
     pugi::xml_node node() const { return node_; }
 
-private:
+  private:
     void Set(const char* name, const char* value);
     pugi::xml_node node_;
 };
 
 class RecordReader {
-public:
+  public:
     // `where` (with `index` when it is one of several, -1 otherwise) names the element in errors:
     // "EnemyObject 3". `where` must outlive the reader.
     RecordReader(pugi::xml_node node, const char* where, std::string* error, long index = -1);
@@ -74,7 +74,7 @@ public:
     // Marks the record bad for a reason of the caller's own.
     bool Fail(const std::string& what);
 
-private:
+  private:
     template <class T, class P>
     bool Read(const char* name, T& out, bool required, P parse, const char* kind);
     pugi::xml_attribute Find(const char* name) const;

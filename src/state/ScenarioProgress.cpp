@@ -49,7 +49,8 @@ void Provider::SaveScenarioProgress(const std::string& sceneName) {
         w.Int((p + "Secrets").c_str(), Entry(record->secrets, i));
     }
     std::string path = files::Join(scenariosSavesFolderPath, fileName), error;
-    if (!files::WriteAtomic(path, save::ToText(doc), &error)) Log::Error("[Provider] cannot write '{}': {}", path, error);
+    if (!files::WriteAtomic(path, save::ToText(doc), &error))
+        Log::Error("[Provider] cannot write '{}': {}", path, error);
 }
 
 void Provider::LoadScenariosData() {

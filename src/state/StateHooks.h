@@ -18,7 +18,7 @@ struct LevelCounters {
     bool superCredit = false;
     int32_t currSecret = 0;
     float getDamage = 0;
-    float aimShot = 0;   // whole counts held as floats
+    float aimShot = 0;  // whole counts held as floats
     float missShot = 0;
     float levelTime = 0;
     std::optional<std::string> navigatorPoint;  // none: the level navigator has no target
@@ -45,7 +45,7 @@ struct LoadedLevelCounters {
 
 // Implemented by the level engine of a level scene.
 class SavedLevel {
-public:
+  public:
     virtual ~SavedLevel() = default;
     // The level's localized title, or "none".
     virtual std::string GetLevelName() = 0;
@@ -56,7 +56,7 @@ public:
 
 // Implemented by the minimap's fog layer: one colour per fog cell, its alpha the cell's fog.
 class SavedFogLayer {
-public:
+  public:
     virtual ~SavedFogLayer() = default;
     virtual std::vector<Color> SavedFogColors() const = 0;
     virtual void RestoreFogColors(const std::vector<Color>& colors) = 0;
@@ -64,14 +64,14 @@ public:
 
 // Implemented by a scene's loading screen. Without one, scenes load directly.
 class SceneLoadScreen {
-public:
+  public:
     virtual ~SceneLoadScreen() = default;
     virtual void StartLoading(const std::string& sceneName, bool withTipPause) = 0;
 };
 
 // Localized texts by id, for the display names of saved levels.
 class LocalizedTexts {
-public:
+  public:
     virtual ~LocalizedTexts() = default;
     // The text in the current language (or its fallback); empty when the id is unknown.
     virtual std::string Text(int id) const = 0;

@@ -29,7 +29,7 @@ ASH_SCRIPT_COMMAND_NAMED("expect-slot", expect_slot, ctx) {
     nlohmann::json summary = p->GetLoadSlotsData()[static_cast<size_t>(slot)];
     if (!summary.contains(ctx.args[1])) return ctx.Fail("a slot summary has no field '" + ctx.args[1] + "'");
     const nlohmann::json& v = summary[ctx.args[1]];
-    std::string value = v.is_string() ? v.get<std::string>()
+    std::string value = v.is_string()         ? v.get<std::string>()
                         : v.is_number_float() ? NumberFormat::Invariant(v.get<float>())
                                               : v.dump();
     std::string err;

@@ -6,7 +6,7 @@
 namespace ash {
 
 class StairsStep : public Component {
-public:
+  public:
     void Awake() override;
 };
 

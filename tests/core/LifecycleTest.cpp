@@ -151,7 +151,7 @@ TEST_F(LifecycleTest, TreeChangesDuringUpdateAreSafe) {
 
 // Moves itself to the surviving scene while waking, as the game record does.
 class Survivor : public Component {
-public:
+  public:
     void Awake() override { DontDestroyOnLoad(&gameObject()); }
 };
 ASH_REGISTER(Survivor, Component) {}
@@ -163,7 +163,8 @@ TEST_F(LifecycleTest, ObjectsAfterOneThatLeavesTheSceneWhileWakingStillWake) {
     scene->CreateObject("last")->AddComponent<Recorder>()->label = "last";
     g_events.clear();
     engine->ReplaceActiveScene(std::move(scene));
-    EXPECT_EQ(g_events, (std::vector<std::string>{"next.Awake", "next.OnEnable", "last.Awake", "last.OnEnable"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"next.Awake", "next.OnEnable", "last.Awake", "last.OnEnable"}));
     EXPECT_EQ(GameObject::Find("record")->scene(), &engine->persistentScene());
 }
 

@@ -112,10 +112,11 @@ TEST_F(LevelFileTest, MalformedRecordStopsTheReadThere) {
         {R"(<ItemObject ObjName="Crate" posX="1" posY="0" posZ="0" rotX="0" rotZ="0"/>)", "rotY"},
     };
     for (const Case& c : cases) {
-        std::string xml = std::string(R"(<Level><Technical Version="1" CameraPos="0|0|0" CameraRot="0|0|0"/>)") +
-                          R"(<EnvironmentObject ObjName="Floor" posX="0" posY="0" posZ="0" rotX="0" rotY="0" rotZ="0"/>)" +
-                          c.record +
-                          R"(<EnemyObject ObjName="Zombie" posX="0" posY="0" posZ="0" rotX="0" rotY="0" rotZ="0"/></Level>)";
+        std::string xml =
+            std::string(R"(<Level><Technical Version="1" CameraPos="0|0|0" CameraRot="0|0|0"/>)") +
+            R"(<EnvironmentObject ObjName="Floor" posX="0" posY="0" posZ="0" rotX="0" rotY="0" rotZ="0"/>)" +
+            c.record +
+            R"(<EnemyObject ObjName="Zombie" posX="0" posY="0" posZ="0" rotX="0" rotY="0" rotZ="0"/></Level>)";
         level::LevelDocument d;
         std::string err;
         EXPECT_FALSE(level::Parse(xml, d, err)) << c.record;
@@ -143,8 +144,9 @@ TEST_F(LevelFileTest, ComponentAttributesFollowTheComponentOrder) {
 TEST_F(LevelFileTest, RebuildReadsAttributesOfPresentComponents) {
     std::string assets = test::MakeTempDir("ashvale-assets");
     files::CreateDirectories(assets + "/templates/props");
-    ASSERT_TRUE(files::WriteAtomic(assets + "/templates/props/TestLamp.json",
-                                   R"({"name": "TestLamp", "components": [{"type": "LevelTestLamp", "delay": 4}]})"));
+    ASSERT_TRUE(
+        files::WriteAtomic(assets + "/templates/props/TestLamp.json",
+                           R"({"name": "TestLamp", "components": [{"type": "LevelTestLamp", "delay": 4}]})"));
     assetsDir = assets;
     RestartEngine();
     GameObject* container = GameObject::Create("Light");
@@ -173,10 +175,11 @@ TEST_F(LevelFileTest, RebuildReadsAttributesOfPresentComponents) {
 
 TEST_F(LevelFileTest, LevelPathsStayInTheLevelFolders) {
     std::string err;
-    EXPECT_EQ(level::ResolveLevelPath("levels/DemonstrationLevel.dl", err), assetsDir + "/levels/DemonstrationLevel.dl");
+    EXPECT_EQ(level::ResolveLevelPath("levels/DemonstrationLevel.dl", err),
+              assetsDir + "/levels/DemonstrationLevel.dl");
     EXPECT_EQ(level::ResolveLevelPath("Levels/mine/a.b.dl", err), dataDir + "/Levels/mine/a.b.dl");
-    for (const char* bad : {"levels/../scenes/x.dl", "/etc/passwd", "levels/x.json", "levels//x.dl", "Levels/..",
-                            "templates/Crate.dl", "levels/a\\..\\b.dl"})
+    for (const char* bad : {"levels/../scenes/x.dl", "/etc/passwd", "levels/x.json", "levels//x.dl",
+                            "Levels/..", "templates/Crate.dl", "levels/a\\..\\b.dl"})
         EXPECT_EQ(level::ResolveLevelPath(bad, err), "") << bad;
 }
 

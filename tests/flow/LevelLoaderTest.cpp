@@ -18,7 +18,8 @@ TEST_F(LevelLoaderTest, LevelSceneHoldsTheFileRecordForRecord) {
     ASSERT_TRUE(level::Load(assetsDir + "/levels/DemonstrationLevel.dl", file, err)) << err;
     ASSERT_TRUE(SceneManager::LoadSceneNow("DemonstrationLevel", &err)) << err;
     Scene& scene = SceneManager::GetActiveScene();
-    for (const char* shellPart : {"/Player", "/_ENGINE_", "/UI/Controller_AshvaleStyle/RunButton", "/_MINI_MAP"})
+    for (const char* shellPart :
+         {"/Player", "/_ENGINE_", "/UI/Controller_AshvaleStyle/RunButton", "/_MINI_MAP"})
         EXPECT_NE(scene.Find(shellPart), nullptr) << shellPart;
 
     level::LevelDocument back = level::CaptureLevel(LevelLoader::Groups(scene), file.camera);
@@ -45,9 +46,10 @@ TEST_F(LevelLoaderTest, BadLevelLeavesTheRunningSceneAlone) {
     std::string assets = test::MakeTempDir("ashvale-assets");
     files::CreateDirectories(assets + "/scenes");
     files::CreateDirectories(assets + "/levels");
-    files::WriteAtomic(assets + "/levels/Unknown.dl",
-                       R"(<Level><Technical Version="1" CameraPos="0|0|0" CameraRot="0|0|0"/>)"
-                       R"(<ItemObject ObjName="NoSuchTemplate" posX="0" posY="0" posZ="0" rotX="0" rotY="0" rotZ="0"/></Level>)");
+    files::WriteAtomic(
+        assets + "/levels/Unknown.dl",
+        R"(<Level><Technical Version="1" CameraPos="0|0|0" CameraRot="0|0|0"/>)"
+        R"(<ItemObject ObjName="NoSuchTemplate" posX="0" posY="0" posZ="0" rotX="0" rotY="0" rotZ="0"/></Level>)");
     struct Case {
         const char* scene;
         const char* fault;

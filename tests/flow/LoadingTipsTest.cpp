@@ -72,8 +72,8 @@ TEST_F(LoadingTipsTest, WithoutThePauseLoadingStartsAtOnce) {
 
 TEST_F(LoadingTipsTest, TipFollowsTheLanguageOnTheParent) {
     using L = LanguageEngine::Language;
-    std::pair<L, const char*> cases[] = {{L::russian, "ru"},  {L::german, "de"},  {L::french, "fr"},
-                                         {L::spanish, "es"},  {L::korean, "ko"},  {L::english, "en"},
+    std::pair<L, const char*> cases[] = {{L::russian, "ru"},  {L::german, "de"},    {L::french, "fr"},
+                                         {L::spanish, "es"},  {L::korean, "ko"},    {L::english, "en"},
                                          {L::japanese, "en"}, {L::portuguese, "en"}};
     for (auto [lang, expected] : cases) {
         language->language = lang;

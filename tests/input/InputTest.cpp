@@ -55,7 +55,9 @@ TEST_F(InputTest, KeyNamesRoundTrip) {
                  {"Blah", KeyCode::None}};
     for (auto& c : cases) {
         EXPECT_EQ(KeyFromName(c.name), c.key) << c.name;
-        if (c.key != KeyCode::None && std::string(c.name).size() > 1) EXPECT_EQ(KeyName(c.key), c.name);
+        if (c.key != KeyCode::None && std::string(c.name).size() > 1) {
+            EXPECT_EQ(KeyName(c.key), c.name);
+        }
     }
 }
 

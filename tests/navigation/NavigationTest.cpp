@@ -24,7 +24,7 @@ GameObject* Block(const std::string& name, const Vec3& pos, const Vec3& size, in
 }
 
 class NavigationTest : public EngineTest {
-protected:
+  protected:
     void Floor() { Block("Floor", {0, -0.5f, 0}, {20, 1, 20}, Layers::Floor); }
     NavMeshBuildSettings Settings() {
         NavMeshBuildSettings s;

@@ -10,7 +10,7 @@ namespace ash::test {
 namespace {
 
 class CameraTest : public EngineTest {
-protected:
+  protected:
     Camera* Make(const std::string& name, const std::string& tag = "Untagged") {
         GameObject* g = GameObject::Create(name);
         g->tag = tag;

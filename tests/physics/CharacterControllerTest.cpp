@@ -12,7 +12,7 @@ namespace {
 
 // Walks the capsule at `speed` each fixed step, with gravity in the air and a small push into the ground.
 class Driver : public Component {
-public:
+  public:
     Vec3 speed{0, 0, 0};
     float vy = 0;
     int sideHits = 0;
@@ -26,7 +26,7 @@ public:
 };
 
 class CharacterControllerTest : public EngineTest {
-protected:
+  protected:
     void Floor(bool mesh = false) {
         if (!mesh) {
             Box("Floor", {0, -0.5f, 0}, {40, 1, 40}, Layers::Floor);
@@ -146,7 +146,8 @@ TEST_F(CharacterControllerTest, SlopeLimitDecidesWhatCanBeWalkedUp) {
         // A ramp rising along +Z whose top surface meets the floor at z = 1.
         Quat tilt = math::AngleAxis(-c.degrees, {1, 0, 0});
         Vec3 along = tilt * Vec3(0, 0, 1), normal = tilt * Vec3(0, 1, 0);
-        GameObject* ramp = Box("Ramp", Vec3(0, 0, 1) + along * 10.f - normal * 0.5f, {6, 1, 20}, Layers::Floor);
+        GameObject* ramp =
+            Box("Ramp", Vec3(0, 0, 1) + along * 10.f - normal * 0.5f, {6, 1, 20}, Layers::Floor);
         ramp->transform().SetRotation(tilt);
         Player({0, 0, 0});
         cc->slopeLimit = 45;

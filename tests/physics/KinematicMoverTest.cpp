@@ -10,7 +10,7 @@ namespace {
 
 // Flies straight ahead every frame until it hits something.
 class Bullet : public Component {
-public:
+  public:
     float speed = 200;
     bool flying = true;
     void Update() override {
@@ -20,9 +20,10 @@ public:
 };
 
 class KinematicMoverTest : public EngineTest {
-protected:
+  protected:
     GameObject* Shot(const Vec3& at, float radius) {
-        GameObject* g = radius > 0 ? Ball("Shot", at, radius, Layers::PlayerProjectile) : GameObject::Create("Shot");
+        GameObject* g =
+            radius > 0 ? Ball("Shot", at, radius, Layers::PlayerProjectile) : GameObject::Create("Shot");
         g->transform().SetPosition(at);
         g->AddComponent<KinematicMover>();
         log = g->AddComponent<ContactLog>();

@@ -12,7 +12,7 @@ namespace ash::test {
 
 // Records every contact callback as "enter:Other", "exit:Other" or "hit:Other".
 class ContactLog : public Component {
-public:
+  public:
     std::vector<std::string> events;
     void OnTriggerEnter(Collider& c) override { events.push_back("enter:" + c.gameObject().name); }
     void OnTriggerExit(Collider& c) override { events.push_back("exit:" + c.gameObject().name); }
@@ -26,7 +26,8 @@ public:
     }
 };
 
-inline GameObject* Box(const std::string& name, const Vec3& pos, const Vec3& size, int layer = 0, bool trigger = false) {
+inline GameObject* Box(const std::string& name, const Vec3& pos, const Vec3& size, int layer = 0,
+                       bool trigger = false) {
     GameObject* g = GameObject::Create(name);
     g->layer = layer;
     g->transform().SetPosition(pos);
@@ -36,7 +37,8 @@ inline GameObject* Box(const std::string& name, const Vec3& pos, const Vec3& siz
     return g;
 }
 
-inline GameObject* Ball(const std::string& name, const Vec3& pos, float radius, int layer = 0, bool trigger = false) {
+inline GameObject* Ball(const std::string& name, const Vec3& pos, float radius, int layer = 0,
+                        bool trigger = false) {
     GameObject* g = GameObject::Create(name);
     g->layer = layer;
     g->transform().SetPosition(pos);

@@ -26,7 +26,8 @@ TEST_F(QueryTest, RayMasksAndTriggerOption) {
         {Layers::kAll, QueryTriggerInteraction::UseGlobal, true, "Volume", 2.5f},
         {Layers::kAll, QueryTriggerInteraction::UseGlobal, false, "Crate", 4.5f},
         {Layers::kShot, QueryTriggerInteraction::Collide, true, "Crate", 4.5f},
-        {Layers::AllBut({Layers::Default, Layers::Trigger}), QueryTriggerInteraction::Collide, true, "Wall", 6.5f},
+        {Layers::AllBut({Layers::Default, Layers::Trigger}), QueryTriggerInteraction::Collide, true, "Wall",
+         6.5f},
         {Layers::Mask(Layers::Player), QueryTriggerInteraction::Collide, true, "", 0},
     };
     for (const Case& c : cases) {
@@ -134,7 +135,8 @@ TEST_F(QueryTest, OverlapSphereKeepsJoiningOrder) {
     };
     EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 3.5f)), "CAB");
     EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 3.5f)), "CAB");
-    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 3.5f, Layers::kAll, QueryTriggerInteraction::Ignore)), "CA");
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 3.5f, Layers::kAll, QueryTriggerInteraction::Ignore)),
+              "CA");
     EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 3.5f, Layers::AllBut({Layers::Default}))), "B");
     // Touching counts.
     EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1.5f)), "CAB");

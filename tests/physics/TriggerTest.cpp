@@ -9,7 +9,7 @@ namespace ash::test {
 namespace {
 
 class TriggerTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         volume = Box("Volume", {0, 0, 0}, {2, 2, 2}, Layers::Trigger, true);

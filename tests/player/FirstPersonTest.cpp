@@ -117,7 +117,9 @@ TEST_F(FirstPersonTest, KeyboardKeySwitchesOffTheStickUntilMobileInputReturns) {
 }
 
 TEST_F(FirstPersonTest, StepsNeverRepeatAndLandingIsHeard) {
-    auto tone = [](const char* name) { return AudioClip::Generate(name, 0.1f, 8000, [](float) { return 0.f; }); };
+    auto tone = [](const char* name) {
+        return AudioClip::Generate(name, 0.1f, 8000, [](float) { return 0.f; });
+    };
     fpc->m_FootstepSounds = {tone("s1"), tone("s2"), tone("s3")};
     fpc->m_LandSound = tone("land");
     player->transform().SetPosition({0, 3, 0});

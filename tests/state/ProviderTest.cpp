@@ -15,26 +15,113 @@ namespace {
 using test::StateTest;
 
 TEST_F(StateTest, EveryFieldIsRegisteredInDeclaredOrder) {
-    const std::vector<std::string> expected = {
-        "gameType", "gameDifficult", "gameMode", "nextLevel", "maxHp", "hp", "mp", "maxMp", "armor", "maxArmor",
-        "stamina", "credit", "ZPoint", "activeWeapon", "activePSI", "gun",
-        "gunBagAmmo", "gunMaxAmmo", "gunClipAmmo", "gunCurrAmmo", "gunSpeed", "gunReloadSpeed", "gunTotalKill",
-        "gunTotalShoot", "gunTotalHit", "gunTotalMiss", "shotgun", "redShotgun",
-        "shotgunBagAmmo", "shotgunMaxAmmo", "shotgunClipAmmo", "shotgunCurrAmmo", "shotgunSpeed",
-        "shotgunReloadSpeed", "shotgunTotalKill", "shotgunTotalShoot", "shotgunTotalHit", "shotgunTotalMiss",
-        "automat", "automatBagAmmo", "automatMaxAmmo", "automatClipAmmo", "automatCurrAmmo", "automatSpeed",
-        "automatReloadSpeed", "automatTotalKill", "automatTotalShoot", "automatTotalHit", "automatTotalMiss",
-        "plasmer", "plasmerBagAmmo", "plasmerMaxAmmo", "plasmerClipAmmo", "plasmerCurrAmmo", "plasmerSpeed",
-        "plasmerReloadSpeed", "plasmerTotalKill", "plasmerTotalShoot", "plasmerTotalHit", "plasmerTotalMiss",
-        "quasar", "quasarBagAmmo", "quasarMaxAmmo", "quasarClipAmmo", "quasarCurrAmmo", "quasarSpeed",
-        "quasarReloadSpeed", "quasarTotalKill", "quasarTotalShoot", "quasarTotalHit", "quasarTotalMiss",
-        "energyShot", "energyShotDmg", "breakMind", "breakMindTimer", "hellFire", "hellFireDmg",
-        "pendingRewardItem", "GetBonusCreditInHub", "resurrectBonusLimit", "healthBonusLimit", "manaBonusLimit",
-        "armorBonusLimit", "ammoBonusLimit", "shotgunAmmoBonusLimit", "rifleAmmoBonusLimit", "plasmerAmmoBonusLimit",
-        "quasarAmmoBonusLimit", "weaponForIncreasePower", "totalSuppliesUses", "donatWeaponIsGet",
-        "infinityAmmoIsGet", "scenarioLoadDatas", "loadProcess", "loadSlot", "loadColors", "savePathCheckpoint",
-        "savePathCheckpointReserv", "savePath", "savePathReserv", "savePath2", "savePath2Reserv", "savePath3",
-        "savePath3Reserv", "scenariosSavesFolderPath", "ThisIsNewGame", "startResolution"};
+    const std::vector<std::string> expected = {"gameType",
+                                               "gameDifficult",
+                                               "gameMode",
+                                               "nextLevel",
+                                               "maxHp",
+                                               "hp",
+                                               "mp",
+                                               "maxMp",
+                                               "armor",
+                                               "maxArmor",
+                                               "stamina",
+                                               "credit",
+                                               "ZPoint",
+                                               "activeWeapon",
+                                               "activePSI",
+                                               "gun",
+                                               "gunBagAmmo",
+                                               "gunMaxAmmo",
+                                               "gunClipAmmo",
+                                               "gunCurrAmmo",
+                                               "gunSpeed",
+                                               "gunReloadSpeed",
+                                               "gunTotalKill",
+                                               "gunTotalShoot",
+                                               "gunTotalHit",
+                                               "gunTotalMiss",
+                                               "shotgun",
+                                               "redShotgun",
+                                               "shotgunBagAmmo",
+                                               "shotgunMaxAmmo",
+                                               "shotgunClipAmmo",
+                                               "shotgunCurrAmmo",
+                                               "shotgunSpeed",
+                                               "shotgunReloadSpeed",
+                                               "shotgunTotalKill",
+                                               "shotgunTotalShoot",
+                                               "shotgunTotalHit",
+                                               "shotgunTotalMiss",
+                                               "automat",
+                                               "automatBagAmmo",
+                                               "automatMaxAmmo",
+                                               "automatClipAmmo",
+                                               "automatCurrAmmo",
+                                               "automatSpeed",
+                                               "automatReloadSpeed",
+                                               "automatTotalKill",
+                                               "automatTotalShoot",
+                                               "automatTotalHit",
+                                               "automatTotalMiss",
+                                               "plasmer",
+                                               "plasmerBagAmmo",
+                                               "plasmerMaxAmmo",
+                                               "plasmerClipAmmo",
+                                               "plasmerCurrAmmo",
+                                               "plasmerSpeed",
+                                               "plasmerReloadSpeed",
+                                               "plasmerTotalKill",
+                                               "plasmerTotalShoot",
+                                               "plasmerTotalHit",
+                                               "plasmerTotalMiss",
+                                               "quasar",
+                                               "quasarBagAmmo",
+                                               "quasarMaxAmmo",
+                                               "quasarClipAmmo",
+                                               "quasarCurrAmmo",
+                                               "quasarSpeed",
+                                               "quasarReloadSpeed",
+                                               "quasarTotalKill",
+                                               "quasarTotalShoot",
+                                               "quasarTotalHit",
+                                               "quasarTotalMiss",
+                                               "energyShot",
+                                               "energyShotDmg",
+                                               "breakMind",
+                                               "breakMindTimer",
+                                               "hellFire",
+                                               "hellFireDmg",
+                                               "pendingRewardItem",
+                                               "GetBonusCreditInHub",
+                                               "resurrectBonusLimit",
+                                               "healthBonusLimit",
+                                               "manaBonusLimit",
+                                               "armorBonusLimit",
+                                               "ammoBonusLimit",
+                                               "shotgunAmmoBonusLimit",
+                                               "rifleAmmoBonusLimit",
+                                               "plasmerAmmoBonusLimit",
+                                               "quasarAmmoBonusLimit",
+                                               "weaponForIncreasePower",
+                                               "totalSuppliesUses",
+                                               "donatWeaponIsGet",
+                                               "infinityAmmoIsGet",
+                                               "scenarioLoadDatas",
+                                               "loadProcess",
+                                               "loadSlot",
+                                               "loadColors",
+                                               "savePathCheckpoint",
+                                               "savePathCheckpointReserv",
+                                               "savePath",
+                                               "savePathReserv",
+                                               "savePath2",
+                                               "savePath2Reserv",
+                                               "savePath3",
+                                               "savePath3Reserv",
+                                               "scenariosSavesFolderPath",
+                                               "ThisIsNewGame",
+                                               "startResolution"};
     std::vector<std::string> names;
     for (const FieldInfo& f : Registry::Get().Of<Provider>()->fields) names.push_back(f.name);
     EXPECT_EQ(names, expected);
@@ -44,23 +131,54 @@ TEST_F(StateTest, FreshRecordValues) {
     Provider* p = MakeProvider();
     auto s = Snapshot(*p);
     const std::map<std::string, std::string> fresh = {
-        {"gameType", "Hub"}, {"gameDifficult", "easy"}, {"gameMode", "Campaign"}, {"nextLevel", "1"},
-        {"activeWeapon", "Handgun"}, {"activePSI", ""}, {"gun", "true"}, {"pendingRewardItem", ""},
-        {"GetBonusCreditInHub", "0"}, {"resurrectBonusLimit", "2"}, {"healthBonusLimit", "5"},
-        {"manaBonusLimit", "5"}, {"armorBonusLimit", "4"}, {"ammoBonusLimit", "7"}, {"shotgunAmmoBonusLimit", "4"},
-        {"rifleAmmoBonusLimit", "4"}, {"plasmerAmmoBonusLimit", "4"}, {"quasarAmmoBonusLimit", "3"},
-        {"weaponForIncreasePower", ""}, {"totalSuppliesUses", "0"}, {"donatWeaponIsGet", "false"},
-        {"infinityAmmoIsGet", "false"}, {"scenarioLoadDatas", "[]"}, {"loadProcess", "false"}, {"loadSlot", "0"},
-        {"loadColors", "[]"}, {"ThisIsNewGame", "false"},
-        {"savePath", dataDir + "/Asset.assets"}, {"savePathReserv", dataDir + "/AssetR.assets"},
-        {"savePathCheckpoint", dataDir + "/AssetC.assets"}, {"savePathCheckpointReserv", dataDir + "/AssetCR.assets"},
-        {"savePath2", dataDir + "/Asset22.assets"}, {"savePath2Reserv", dataDir + "/Asset22R.assets"},
-        {"savePath3", dataDir + "/Asset33.assets"}, {"savePath3Reserv", dataDir + "/Asset33R.assets"},
+        {"gameType", "Hub"},
+        {"gameDifficult", "easy"},
+        {"gameMode", "Campaign"},
+        {"nextLevel", "1"},
+        {"activeWeapon", "Handgun"},
+        {"activePSI", ""},
+        {"gun", "true"},
+        {"pendingRewardItem", ""},
+        {"GetBonusCreditInHub", "0"},
+        {"resurrectBonusLimit", "2"},
+        {"healthBonusLimit", "5"},
+        {"manaBonusLimit", "5"},
+        {"armorBonusLimit", "4"},
+        {"ammoBonusLimit", "7"},
+        {"shotgunAmmoBonusLimit", "4"},
+        {"rifleAmmoBonusLimit", "4"},
+        {"plasmerAmmoBonusLimit", "4"},
+        {"quasarAmmoBonusLimit", "3"},
+        {"weaponForIncreasePower", ""},
+        {"totalSuppliesUses", "0"},
+        {"donatWeaponIsGet", "false"},
+        {"infinityAmmoIsGet", "false"},
+        {"scenarioLoadDatas", "[]"},
+        {"loadProcess", "false"},
+        {"loadSlot", "0"},
+        {"loadColors", "[]"},
+        {"ThisIsNewGame", "false"},
+        {"savePath", dataDir + "/Asset.assets"},
+        {"savePathReserv", dataDir + "/AssetR.assets"},
+        {"savePathCheckpoint", dataDir + "/AssetC.assets"},
+        {"savePathCheckpointReserv", dataDir + "/AssetCR.assets"},
+        {"savePath2", dataDir + "/Asset22.assets"},
+        {"savePath2Reserv", dataDir + "/Asset22R.assets"},
+        {"savePath3", dataDir + "/Asset33.assets"},
+        {"savePath3Reserv", dataDir + "/Asset33R.assets"},
         {"scenariosSavesFolderPath", dataDir + "/ScenariosSaves"},
         // The lowest rung of each upgrade ladder, so the first upgrade finds its step.
-        {"gunMaxAmmo", "120"}, {"gunClipAmmo", "9"}, {"gunSpeed", "0.7"}, {"gunReloadSpeed", "0.55"},
-        {"shotgunMaxAmmo", "50"}, {"automatClipAmmo", "30"}, {"plasmerSpeed", "0.15"}, {"quasarReloadSpeed", "0.55"},
-        {"energyShotDmg", "35"}, {"breakMindTimer", "3"}, {"hellFireDmg", "20"}};
+        {"gunMaxAmmo", "120"},
+        {"gunClipAmmo", "9"},
+        {"gunSpeed", "0.7"},
+        {"gunReloadSpeed", "0.55"},
+        {"shotgunMaxAmmo", "50"},
+        {"automatClipAmmo", "30"},
+        {"plasmerSpeed", "0.15"},
+        {"quasarReloadSpeed", "0.55"},
+        {"energyShotDmg", "35"},
+        {"breakMindTimer", "3"},
+        {"hellFireDmg", "20"}};
     for (auto& [field, value] : fresh) EXPECT_EQ(s[field], value) << field;
 }
 
@@ -68,9 +186,11 @@ TEST_F(StateTest, NewGameWritesItsValuesAndNothingElse) {
     Provider* p = MakeProvider();
     // Values a previous run could have left; a new game must not touch these.
     const std::map<std::string, std::string> kept = {
-        {"hellFire", "true"}, {"energyShotDmg", "55"}, {"breakMindTimer", "5"}, {"hellFireDmg", "40"},
-        {"gunMaxAmmo", "170"}, {"quasarTotalKill", "12"}, {"healthBonusLimit", "1"}, {"nextLevel", "1"},
-        {"gun", "true"}, {"weaponForIncreasePower", "Shotgun"}};
+        {"hellFire", "true"},      {"energyShotDmg", "55"},
+        {"breakMindTimer", "5"},   {"hellFireDmg", "40"},
+        {"gunMaxAmmo", "170"},     {"quasarTotalKill", "12"},
+        {"healthBonusLimit", "1"}, {"nextLevel", "1"},
+        {"gun", "true"},           {"weaponForIncreasePower", "Shotgun"}};
     for (auto& [f, v] : kept) SetField(*p, f, v);
     for (const char* f : {"shotgun", "redShotgun", "automat", "plasmer", "quasar", "energyShot", "breakMind"})
         SetField(*p, f, "true");
@@ -78,12 +198,27 @@ TEST_F(StateTest, NewGameWritesItsValuesAndNothingElse) {
     SetField(*p, "activePSI", "HellFire");
     p->SetNewGameValues(Provider::GameDifficult::hard);
     auto s = Snapshot(*p);
-    const std::map<std::string, std::string> written = {
-        {"ThisIsNewGame", "true"}, {"gameMode", "Campaign"}, {"gameDifficult", "hard"}, {"maxHp", "100"},
-        {"hp", "100"}, {"maxMp", "50"}, {"mp", "50"}, {"maxArmor", "50"}, {"armor", "0"}, {"stamina", "4"},
-        {"credit", "0"}, {"ZPoint", "0"}, {"activeWeapon", "Handgun"}, {"activePSI", ""}, {"shotgun", "false"},
-        {"redShotgun", "false"}, {"automat", "false"}, {"plasmer", "false"}, {"quasar", "false"},
-        {"energyShot", "false"}, {"breakMind", "false"}};
+    const std::map<std::string, std::string> written = {{"ThisIsNewGame", "true"},
+                                                        {"gameMode", "Campaign"},
+                                                        {"gameDifficult", "hard"},
+                                                        {"maxHp", "100"},
+                                                        {"hp", "100"},
+                                                        {"maxMp", "50"},
+                                                        {"mp", "50"},
+                                                        {"maxArmor", "50"},
+                                                        {"armor", "0"},
+                                                        {"stamina", "4"},
+                                                        {"credit", "0"},
+                                                        {"ZPoint", "0"},
+                                                        {"activeWeapon", "Handgun"},
+                                                        {"activePSI", ""},
+                                                        {"shotgun", "false"},
+                                                        {"redShotgun", "false"},
+                                                        {"automat", "false"},
+                                                        {"plasmer", "false"},
+                                                        {"quasar", "false"},
+                                                        {"energyShot", "false"},
+                                                        {"breakMind", "false"}};
     for (auto& [f, v] : written) EXPECT_EQ(s[f], v) << f;
     for (auto& [f, v] : kept) EXPECT_EQ(s[f], v) << f << " is not the new game's to change";
 }
@@ -96,10 +231,11 @@ TEST_F(StateTest, HubResetsTheLevelAllowances) {
         SetField(*p, f, "1");
     p->weaponForIncreasePower = "Automat";
     p->ResetLevelAllowances();
-    EXPECT_EQ((std::vector<int>{p->GetBonusCreditInHub, p->resurrectBonusLimit, p->healthBonusLimit,
-                                p->manaBonusLimit, p->armorBonusLimit, p->ammoBonusLimit, p->shotgunAmmoBonusLimit,
-                                p->rifleAmmoBonusLimit, p->plasmerAmmoBonusLimit, p->quasarAmmoBonusLimit}),
-              (std::vector<int>{0, 2, 5, 5, 4, 7, 4, 4, 4, 3}));
+    EXPECT_EQ(
+        (std::vector<int>{p->GetBonusCreditInHub, p->resurrectBonusLimit, p->healthBonusLimit,
+                          p->manaBonusLimit, p->armorBonusLimit, p->ammoBonusLimit, p->shotgunAmmoBonusLimit,
+                          p->rifleAmmoBonusLimit, p->plasmerAmmoBonusLimit, p->quasarAmmoBonusLimit}),
+        (std::vector<int>{0, 2, 5, 5, 4, 7, 4, 4, 4, 3}));
     EXPECT_EQ(p->weaponForIncreasePower, "");
 }
 
@@ -173,7 +309,8 @@ TEST_F(StateTest, FirstStartPicksTheRenderQualityFromTheProcessorCount) {
         int cores;
         float applied;
     };
-    for (Case c : {Case{0, 4, 6}, Case{0, 7, 6}, Case{0, 8, 9}, Case{0, 16, 9}, Case{7, 4, 7}, Case{10, 16, 10}}) {
+    for (Case c :
+         {Case{0, 4, 6}, Case{0, 7, 6}, Case{0, 8, 9}, Case{0, 16, 9}, Case{7, 4, 7}, Case{10, 16, 10}}) {
         Prefs::SetFloat("RenderQuality", c.stored);
         Provider::ProcessorCount() = [n = c.cores] { return n; };
         Provider* p = MakeProvider();
@@ -212,11 +349,16 @@ TEST_F(StateTest, RadiusPositionLiesOnTheCircleAtTheDrawnAngle) {
 
 TEST_F(StateTest, DisplayNamesOfSavedLevels) {
     Provider* p = MakeProvider();
-    SetLocalizedTexts(std::make_shared<TableTexts>(std::map<int, std::string>{{147, "Base"}, {148, "Level"}}));
-    const std::pair<const char*, const char*> cases[] = {
-        {"Level1New", "Level 1"}, {"Level12", "Level 12"}, {"Level7", "Level 7"}, {"Hub", "Base"}, {"Lvl", "Level "}};
+    SetLocalizedTexts(
+        std::make_shared<TableTexts>(std::map<int, std::string>{{147, "Base"}, {148, "Level"}}));
+    const std::pair<const char*, const char*> cases[] = {{"Level1New", "Level 1"},
+                                                         {"Level12", "Level 12"},
+                                                         {"Level7", "Level 7"},
+                                                         {"Hub", "Base"},
+                                                         {"Lvl", "Level "}};
     for (auto [scene, shown] : cases) EXPECT_EQ(p->GetLocalizationLevelName(scene), shown) << scene;
-    SetLocalizedTexts(std::make_shared<TableTexts>(std::map<int, std::string>{{147, "База"}, {148, "Уровень"}}));
+    SetLocalizedTexts(
+        std::make_shared<TableTexts>(std::map<int, std::string>{{147, "База"}, {148, "Уровень"}}));
     EXPECT_EQ(p->GetLocalizationLevelName("Level3"), "Уровень 3");
 }
 

@@ -23,7 +23,9 @@ void LevelSaveTest::SetUp() {
     ChangeLevel();
 }
 
-TestEnemy* LevelSaveTest::Enemy(int k) { return GameObject::Find("/_ENEMY")->GetChild(k)->GetComponent<TestEnemy>(); }
+TestEnemy* LevelSaveTest::Enemy(int k) {
+    return GameObject::Find("/_ENEMY")->GetChild(k)->GetComponent<TestEnemy>();
+}
 
 void LevelSaveTest::ResetLevel() {
     std::string err;

@@ -11,7 +11,7 @@ namespace ash {
 namespace test {
 
 class LevelSaveTest : public StateTest {
-protected:
+  protected:
     void SetUp() override;
     // Plays the level a little: hurt and killed enemies, a taken item, opened things, counters.
     void ChangeLevel();

@@ -23,19 +23,22 @@ using test::LevelSaveTest;
 
 TEST_F(LevelSaveTest, LevelSaveWritesEveryRecordInChildOrder) {
     p->SaveGame(2);
-    EXPECT_TRUE(GameObject::Find("/UI/SaveNotification")->activeSelf()) << "a manual save in a level shows the notice";
+    EXPECT_TRUE(GameObject::Find("/UI/SaveNotification")->activeSelf())
+        << "a manual save in a level shows the notice";
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(ReadFile(p->savePath2).c_str()));
     pugi::xml_node game = doc.document_element();
-    EXPECT_EQ(Names(game, false),
-              (std::vector<std::string>{"Provider", "Level", "Player", "EnemyObject", "EnemyObject", "EnemyObject",
-                                        "ItemObject", "ItemObject", "ItemObject", "InteractObject", "InteractObject",
-                                        "TechnicalObject", "TechnicalObject", "MiniMap"}));
+    EXPECT_EQ(
+        Names(game, false),
+        (std::vector<std::string>{"Provider", "Level", "Player", "EnemyObject", "EnemyObject", "EnemyObject",
+                                  "ItemObject", "ItemObject", "ItemObject", "InteractObject",
+                                  "InteractObject", "TechnicalObject", "TechnicalObject", "MiniMap"}));
     pugi::xml_node level = game.child("Level");
-    EXPECT_EQ(Names(level, true),
-              (std::vector<std::string>{"GameType", "GameMode", "Difficult", "LevelName", "LevelTitle", "Credit",
-                                        "ZCoins", "SuperCredit", "SecretRoom", "GetDamage", "AimShot", "MissShot",
-                                        "LevelTime", "NavigatorPoint", "BlueCard", "GreenCard", "RedCard"}));
+    EXPECT_EQ(
+        Names(level, true),
+        (std::vector<std::string>{"GameType", "GameMode", "Difficult", "LevelName", "LevelTitle", "Credit",
+                                  "ZCoins", "SuperCredit", "SecretRoom", "GetDamage", "AimShot", "MissShot",
+                                  "LevelTime", "NavigatorPoint", "BlueCard", "GreenCard", "RedCard"}));
     EXPECT_STREQ(level.attribute("LevelName").value(), "Level3");
     EXPECT_STREQ(level.attribute("LevelTitle").value(), "Reactor");
     EXPECT_STREQ(level.attribute("AimShot").value(), "12");
@@ -47,19 +50,22 @@ TEST_F(LevelSaveTest, LevelSaveWritesEveryRecordInChildOrder) {
         return *it;
     };
     EXPECT_EQ(Names(record("EnemyObject", 1), true),
-              (std::vector<std::string>{"ObjName", "EnemyPosition", "EnemyRotation", "Death", "Health", "Agression"}));
+              (std::vector<std::string>{"ObjName", "EnemyPosition", "EnemyRotation", "Death", "Health",
+                                        "Agression"}));
     EXPECT_STREQ(record("EnemyObject", 0).attribute("EnemyPosition").value(), "1.5|0|-2");
     EXPECT_STREQ(record("EnemyObject", 1).attribute("Death").value(), "True");
     EXPECT_EQ(Names(record("InteractObject", 0), true),
               (std::vector<std::string>{"ObjName", "MonitorOpened", "ChestOpened"}))
         << "handlers in their order, not the order they registered in";
     EXPECT_EQ(Names(record("InteractObject", 1), true), (std::vector<std::string>{"ObjName"}));
-    EXPECT_EQ(Names(record("TechnicalObject", 0), true), (std::vector<std::string>{"ObjName", "SecretEntered"}));
+    EXPECT_EQ(Names(record("TechnicalObject", 0), true),
+              (std::vector<std::string>{"ObjName", "SecretEntered"}));
     EXPECT_EQ(Names(record("TechnicalObject", 1), true), (std::vector<std::string>{"ObjName"}))
         << "only the object named SecretTrigger saves its flag";
     EXPECT_STREQ(record("ItemObject", 1).attribute("ItemTake").value(), "True");
     EXPECT_STREQ(record("ItemObject", 2).attribute("ItemTake").value(), "False");
-    EXPECT_EQ(Names(game.child("MiniMap"), true), (std::vector<std::string>{"Count", "Block0", "Block1", "Block2"}));
+    EXPECT_EQ(Names(game.child("MiniMap"), true),
+              (std::vector<std::string>{"Count", "Block0", "Block1", "Block2"}));
     EXPECT_STREQ(game.child("MiniMap").attribute("Block1").value(), "0.25");
     EXPECT_EQ(p->GetLoadSlotsData()[2].hp, 64) << "a level save shows the player's vitals";
 }
@@ -99,7 +105,8 @@ TEST_F(LevelSaveTest, LoadingFromTheMenuRestoresTheRecordThenTheLevel) {
 TEST_F(LevelSaveTest, OptionalLevelCountersMayBeAbsent) {
     p->SaveGame(1);
     EditBoth(1, [](pugi::xml_node game) {
-        for (const char* a : {"ZCoins", "SuperCredit", "NavigatorPoint"}) game.child("Level").remove_attribute(a);
+        for (const char* a : {"ZCoins", "SuperCredit", "NavigatorPoint"})
+            game.child("Level").remove_attribute(a);
     });
     LoadBothPhasesInPlace(1);
     auto* engineFake = GameObject::Find("/_ENGINE_")->GetComponent<FakeLevelEngine>();
@@ -114,7 +121,9 @@ TEST_F(LevelSaveTest, ABadRecordLeavesTheLevelUntouched) {
     p->SaveGame(1);
     const std::pair<const char*, std::function<void(pugi::xml_node)>> faults[] = {
         {"EnemyObject 1: missing attribute \"Health\"",
-         [](pugi::xml_node g) { g.find_child_by_attribute("EnemyObject", "Death", "True").remove_attribute("Health"); }},
+         [](pugi::xml_node g) {
+             g.find_child_by_attribute("EnemyObject", "Death", "True").remove_attribute("Health");
+         }},
         {"EnemyObject 3: the scene's \"_ENEMY\" has 3 objects",
          [](pugi::xml_node g) { g.insert_copy_after(g.child("EnemyObject"), g.child("EnemyObject")); }},
         {"TechnicalObject 0: attribute \"SecretEntered\" is not True or False",
@@ -131,7 +140,8 @@ TEST_F(LevelSaveTest, ABadRecordLeavesTheLevelUntouched) {
         EXPECT_TRUE(Log::Contains(message)) << message;
         EXPECT_EQ(Enemy(0)->health, 100) << message;
         EXPECT_TRUE(GameObject::Find("/_ITEM")->GetChild(1)->activeSelf()) << message;
-        EXPECT_TRUE(GameObject::Find("/_ENGINE_")->GetComponent<FakeLevelEngine>()->restored.empty()) << message;
+        EXPECT_TRUE(GameObject::Find("/_ENGINE_")->GetComponent<FakeLevelEngine>()->restored.empty())
+            << message;
         EXPECT_FALSE(p->loadProcess) << "the load ends, the level plays on as shipped";
         EXPECT_FALSE(GameObject::Find("/UI/LOADING")->activeSelf());
     }

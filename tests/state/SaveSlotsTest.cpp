@@ -29,7 +29,7 @@ std::vector<std::string> AttributeNames(const pugi::xml_node& n) {
 }
 
 class SlotTest : public StateTest {
-protected:
+  protected:
     void SetUp() override {
         StateTest::SetUp();
         p = MakeProvider();
@@ -50,8 +50,10 @@ protected:
 };
 
 TEST_F(SlotTest, SlotFilesAndBothCopiesIdentical) {
-    const char* names[4][2] = {{"AssetC.assets", "AssetCR.assets"}, {"Asset.assets", "AssetR.assets"},
-                               {"Asset22.assets", "Asset22R.assets"}, {"Asset33.assets", "Asset33R.assets"}};
+    const char* names[4][2] = {{"AssetC.assets", "AssetCR.assets"},
+                               {"Asset.assets", "AssetR.assets"},
+                               {"Asset22.assets", "Asset22R.assets"},
+                               {"Asset33.assets", "Asset33R.assets"}};
     for (int slot = 0; slot < 4; ++slot) {
         p->credit = 100 + slot;
         p->SaveGame(slot);
@@ -78,15 +80,36 @@ TEST_F(SlotTest, HubSaveHoldsTheRecordAndTheLevelHeaderInOrder) {
     EXPECT_EQ(ChildNames(game), (std::vector<std::string>{"Provider", "Level"}));
     EXPECT_EQ(AttributeNames(game.child("Level")),
               (std::vector<std::string>{"GameType", "GameMode", "Difficult", "LevelName", "LevelTitle"}));
-    std::vector<std::string> provider = {
-        "GameVersion", "NextLevel", "Credit", "ZPoint", "GetCreditBonus", "GetDonatWeapons", "GetInfinityAmmo",
-        "WeaponForIncreasePower", "TotalSuppliesUses", "ResurrectBonusLimit", "HealthBonusLimit", "ManaBonusLimit",
-        "ArmorBonusLimit", "AmmoBonusLimit", "ShotgunAmmoBonusLimit", "RifleAmmoBonusLimit",
-        "PlasmerAmmoBonusLimit", "QuasarAmmoBonusLimit", "Health", "MaxHealth", "Energy", "MaxEnergy", "Armor",
-        "MaxArmor", "Stamina", "ActiveWeapon", "ActivePSI"};
+    std::vector<std::string> provider = {"GameVersion",
+                                         "NextLevel",
+                                         "Credit",
+                                         "ZPoint",
+                                         "GetCreditBonus",
+                                         "GetDonatWeapons",
+                                         "GetInfinityAmmo",
+                                         "WeaponForIncreasePower",
+                                         "TotalSuppliesUses",
+                                         "ResurrectBonusLimit",
+                                         "HealthBonusLimit",
+                                         "ManaBonusLimit",
+                                         "ArmorBonusLimit",
+                                         "AmmoBonusLimit",
+                                         "ShotgunAmmoBonusLimit",
+                                         "RifleAmmoBonusLimit",
+                                         "PlasmerAmmoBonusLimit",
+                                         "QuasarAmmoBonusLimit",
+                                         "Health",
+                                         "MaxHealth",
+                                         "Energy",
+                                         "MaxEnergy",
+                                         "Armor",
+                                         "MaxArmor",
+                                         "Stamina",
+                                         "ActiveWeapon",
+                                         "ActivePSI"};
     auto block = [&](const std::string& prefix) {
-        for (const char* s : {"BagAmmo", "MaxAmmo", "ClipAmmo", "CurrAmmo", "Speed", "ReloadSpeed", "TotalKill",
-                              "TotalShoot", "TotalHit", "TotalMiss"})
+        for (const char* s : {"BagAmmo", "MaxAmmo", "ClipAmmo", "CurrAmmo", "Speed", "ReloadSpeed",
+                              "TotalKill", "TotalShoot", "TotalHit", "TotalMiss"})
             provider.push_back(prefix + s);
     };
     block("Gun");
@@ -108,19 +131,20 @@ TEST_F(SlotTest, HubSaveHoldsTheRecordAndTheLevelHeaderInOrder) {
 }
 
 TEST_F(SlotTest, EverySavedFieldComesBack) {
-    const std::set<std::string> notSaved = {"enabled", "gameType", "gun", "pendingRewardItem", "scenarioLoadDatas",
-                                            "loadProcess", "loadSlot", "loadColors", "ThisIsNewGame",
-                                            "startResolution"};
+    const std::set<std::string> notSaved = {
+        "enabled",     "gameType", "gun",        "pendingRewardItem", "scenarioLoadDatas",
+        "loadProcess", "loadSlot", "loadColors", "ThisIsNewGame",     "startResolution"};
     std::map<std::string, std::string> written;
     int i = 0;
     for (const FieldInfo* f : p->typeInfo()->AllFields()) {
-        if (notSaved.count(f->name) || f->name.find("savePath") == 0 || f->name == "scenariosSavesFolderPath") continue;
+        if (notSaved.count(f->name) || f->name.find("savePath") == 0 || f->name == "scenariosSavesFolderPath")
+            continue;
         ++i;
-        std::string v = f->typeName == "int" ? std::to_string(i * 7 + 3)
+        std::string v = f->typeName == "int"     ? std::to_string(i * 7 + 3)
                         : f->typeName == "float" ? NumberFormat::Invariant(i + 0.25f)
-                        : f->typeName == "bool" ? (i % 2 ? "true" : "false")
-                        : f->typeName == "enum" ? "hard"
-                                                : "text " + std::to_string(i);
+                        : f->typeName == "bool"  ? (i % 2 ? "true" : "false")
+                        : f->typeName == "enum"  ? "hard"
+                                                 : "text " + std::to_string(i);
         SetField(*p, f->name, v);
         written[f->name] = f->toString(*p);
     }
@@ -136,11 +160,22 @@ TEST_F(SlotTest, OlderFilesLoadKeepingTheFieldsTheyLack) {
     p->SaveGame(1);
     EditMain(1, [](pugi::xml_node game) {
         pugi::xml_node pr = game.child("Provider");
-        std::vector<std::string> drop = {"ZPoint", "GetDonatWeapons", "GetInfinityAmmo", "WeaponForIncreasePower",
-                                         "TotalSuppliesUses", "ResurrectBonusLimit", "HealthBonusLimit",
-                                         "ManaBonusLimit", "ArmorBonusLimit", "ShotgunAmmoBonusLimit",
-                                         "RifleAmmoBonusLimit", "PlasmerAmmoBonusLimit", "QuasarAmmoBonusLimit",
-                                         "HellFire", "HellFireDmg", "GameVersion"};
+        std::vector<std::string> drop = {"ZPoint",
+                                         "GetDonatWeapons",
+                                         "GetInfinityAmmo",
+                                         "WeaponForIncreasePower",
+                                         "TotalSuppliesUses",
+                                         "ResurrectBonusLimit",
+                                         "HealthBonusLimit",
+                                         "ManaBonusLimit",
+                                         "ArmorBonusLimit",
+                                         "ShotgunAmmoBonusLimit",
+                                         "RifleAmmoBonusLimit",
+                                         "PlasmerAmmoBonusLimit",
+                                         "QuasarAmmoBonusLimit",
+                                         "HellFire",
+                                         "HellFireDmg",
+                                         "GameVersion"};
         for (auto a : pr.attributes())
             if (std::string n = a.name(); n.rfind("Quasar", 0) == 0 || n.find("Total") != std::string::npos)
                 drop.push_back(n);
@@ -149,10 +184,11 @@ TEST_F(SlotTest, OlderFilesLoadKeepingTheFieldsTheyLack) {
     });
     // Current values that the file does not speak of.
     const std::map<std::string, std::string> current = {
-        {"ZPoint", "33"}, {"donatWeaponIsGet", "true"}, {"weaponForIncreasePower", "Plasmer"},
-        {"totalSuppliesUses", "9"}, {"resurrectBonusLimit", "1"}, {"quasarAmmoBonusLimit", "0"},
-        {"hellFire", "true"}, {"hellFireDmg", "50"}, {"quasar", "true"}, {"quasarMaxAmmo", "35"},
-        {"quasarTotalHit", "8"}, {"gunTotalKill", "61"}, {"plasmerTotalMiss", "4"}, {"gameMode", "SingleScenario"}};
+        {"ZPoint", "33"},           {"donatWeaponIsGet", "true"},  {"weaponForIncreasePower", "Plasmer"},
+        {"totalSuppliesUses", "9"}, {"resurrectBonusLimit", "1"},  {"quasarAmmoBonusLimit", "0"},
+        {"hellFire", "true"},       {"hellFireDmg", "50"},         {"quasar", "true"},
+        {"quasarMaxAmmo", "35"},    {"quasarTotalHit", "8"},       {"gunTotalKill", "61"},
+        {"plasmerTotalMiss", "4"},  {"gameMode", "SingleScenario"}};
     for (auto& [f, v] : current) SetField(*p, f, v);
     p->infinityAmmoIsGet = true;
     p->credit = 1;
@@ -242,7 +278,8 @@ TEST_F(SlotTest, WhenBothCopiesAreUnreadableNothingChanges) {
 }
 
 TEST_F(SlotTest, SummariesOfTheFourSlots) {
-    SetLocalizedTexts(std::make_shared<TableTexts>(std::map<int, std::string>{{147, "Base"}, {148, "Level"}}));
+    SetLocalizedTexts(
+        std::make_shared<TableTexts>(std::map<int, std::string>{{147, "Base"}, {148, "Level"}}));
     p->hp = 80;
     p->mp = 50;
     p->armor = 12.5f;
@@ -324,14 +361,16 @@ TEST_F(SlotTest, ScenarioProgressFiles) {
     EXPECT_STREQ(doc.document_element().name(), "ScenarioProgress");
     std::vector<std::string> attrs = {"SceneName"};
     for (const char* level : {"Easy", "Medium", "Hard"})
-        for (const char* s : {"Complete", "Enemies", "Credits", "ZSigils", "Secrets"}) attrs.push_back(std::string(level) + s);
+        for (const char* s : {"Complete", "Enemies", "Credits", "ZSigils", "Secrets"})
+            attrs.push_back(std::string(level) + s);
     EXPECT_EQ(AttributeNames(doc.document_element().child("Data")), attrs);
     EXPECT_STREQ(doc.document_element().child("Data").attribute("HardComplete").value(), "True");
 
     // Progress files in subfolders count too; a bad file is skipped whole.
     std::filesystem::create_directories(dataDir + "/ScenariosSaves/more");
     std::filesystem::copy_file(path, dataDir + "/ScenariosSaves/more/Copy.save");
-    WriteFile(dataDir + "/ScenariosSaves/Bad.save", "<ScenarioProgress><Data SceneName=\"x\"/></ScenarioProgress>");
+    WriteFile(dataDir + "/ScenariosSaves/Bad.save",
+              "<ScenarioProgress><Data SceneName=\"x\"/></ScenarioProgress>");
     WriteFile(dataDir + "/ScenariosSaves/notes.txt", "not progress");
     p->scenarioLoadDatas.clear();
     p->LoadScenariosData();

@@ -9,8 +9,12 @@
 
 namespace ash {
 
-ASH_REGISTER(FakeLevelEngine, Component) { t.Field("title", &FakeLevelEngine::title); }
-ASH_REGISTER(FakeFog, Component) { t.Field("colors", &FakeFog::colors); }
+ASH_REGISTER(FakeLevelEngine, Component) {
+    t.Field("title", &FakeLevelEngine::title);
+}
+ASH_REGISTER(FakeFog, Component) {
+    t.Field("colors", &FakeFog::colors);
+}
 ASH_REGISTER(RecordingLoadScreen, Component) {}
 ASH_REGISTER(TestEnemy, Component) {}
 ASH_REGISTER(TestChest, Component) {}

@@ -14,7 +14,7 @@
 namespace ash {
 
 class FakeLevelEngine : public Component, public SavedLevel {
-public:
+  public:
     std::string title = "none";
     LevelCounters counters;
     std::vector<LoadedLevelCounters> restored;
@@ -24,20 +24,22 @@ public:
 };
 
 class FakeFog : public Component, public SavedFogLayer {
-public:
+  public:
     std::vector<Color> colors;
     std::vector<Color> SavedFogColors() const override { return colors; }
     void RestoreFogColors(const std::vector<Color>& c) override { colors = c; }
 };
 
 class RecordingLoadScreen : public Component, public SceneLoadScreen {
-public:
+  public:
     std::vector<std::pair<std::string, bool>> requests;
-    void StartLoading(const std::string& scene, bool withTipPause) override { requests.emplace_back(scene, withTipPause); }
+    void StartLoading(const std::string& scene, bool withTipPause) override {
+        requests.emplace_back(scene, withTipPause);
+    }
 };
 
 class TableTexts : public LocalizedTexts {
-public:
+  public:
     explicit TableTexts(std::map<int, std::string> t) : table(std::move(t)) {}
     std::string Text(int id) const override {
         auto it = table.find(id);
@@ -48,28 +50,28 @@ public:
 
 // "EnemyObject": position, rotation, death, health, aggression.
 class TestEnemy : public Component {
-public:
+  public:
     float health = 100;
     bool dead = false;
     bool aggressive = false;
 };
 // "InteractObject": "MonitorOpened" and "ChestOpened" (registered in the opposite order).
 class TestChest : public Component {
-public:
+  public:
     bool opened = false;
 };
 class TestMonitor : public Component {
-public:
+  public:
     bool opened = false;
 };
 // "TechnicalObject": "SecretEntered", only on the object named "SecretTrigger".
 class TestSecretTrigger : public Component {
-public:
+  public:
     bool entered = false;
 };
 // "Player": position and vitals; loading copies health into the game state.
 class TestPlayer : public Component {
-public:
+  public:
     float hp = 100, mp = 50, armor = 0;
 };
 

@@ -9,7 +9,9 @@ namespace ash {
 
 namespace test {
 
-std::string StateFixtures() { return ASH_STATE_FIXTURES; }
+std::string StateFixtures() {
+    return ASH_STATE_FIXTURES;
+}
 
 void StateTest::SetUp() {
     EngineTest::SetUp();
@@ -31,7 +33,9 @@ Provider* StateTest::MakeProvider() {
     return p;
 }
 
-std::string StateTest::ReadFile(const std::string& path) { return files::ReadAll(path).value_or(""); }
+std::string StateTest::ReadFile(const std::string& path) {
+    return files::ReadAll(path).value_or("");
+}
 
 void StateTest::WriteFile(const std::string& path, const std::string& text) {
     std::string err;

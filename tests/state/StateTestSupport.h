@@ -12,7 +12,7 @@ namespace ash {
 namespace test {
 
 class StateTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     // A record on its own object in the running scene, started.

@@ -291,7 +291,8 @@ bool Content::ResolveReferences(GameObject& root, const Scene* scene, std::strin
 }
 
 namespace {
-GameObject* InstantiateTemplate(std::string_view name, GameObject* parent, const Vec3* position, const Quat* rotation) {
+GameObject* InstantiateTemplate(std::string_view name, GameObject* parent, const Vec3* position,
+                                const Quat* rotation) {
     const GameObject* t = Content::Template(name);
     if (!t) return nullptr;
     auto clone = CloneTree(*t);

@@ -391,12 +391,15 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& original, RefVisitor* ex
     return root;
 }
 
-GameObject* AddToScene(std::unique_ptr<GameObject> clone, GameObject* parent, const Vec3* position, const Quat* rotation) {
+GameObject* AddToScene(std::unique_ptr<GameObject> clone, GameObject* parent, const Vec3* position,
+                       const Quat* rotation) {
     GameObject* raw = clone.get();
     Transform& t = raw->transform();
     // Placed before it joins, so Awake already sees where it is.
-    if (position) t.SetLocalPosition(parent ? parent->transform().InverseTransformPoint(*position) : *position);
-    if (rotation) t.SetLocalRotation(parent ? glm::inverse(parent->transform().rotation()) * *rotation : *rotation);
+    if (position)
+        t.SetLocalPosition(parent ? parent->transform().InverseTransformPoint(*position) : *position);
+    if (rotation)
+        t.SetLocalRotation(parent ? glm::inverse(parent->transform().rotation()) * *rotation : *rotation);
     if (parent)
         parent->AttachChild(std::move(clone));
     else

@@ -14,20 +14,26 @@ namespace ash {
 namespace {
 Analytics* g_current = nullptr;
 
-[[maybe_unused]] const bool g_registered = (Engine::RegisterSystemFactory([](Engine& e) -> std::unique_ptr<EngineSystem> {
-                                                return std::make_unique<FileAnalytics>(
-                                                    files::Join(e.dataDir(), "analytics.jsonl"));
-                                            }),
-                                            true);
+[[maybe_unused]] const bool g_registered =
+    (Engine::RegisterSystemFactory([](Engine& e) -> std::unique_ptr<EngineSystem> {
+         return std::make_unique<FileAnalytics>(files::Join(e.dataDir(), "analytics.jsonl"));
+     }),
+     true);
 }  // namespace
 
-Analytics::Analytics() { g_current = this; }
+Analytics::Analytics() {
+    g_current = this;
+}
 Analytics::~Analytics() {
     if (g_current == this) g_current = nullptr;
 }
-Analytics* Analytics::Current() { return g_current; }
+Analytics* Analytics::Current() {
+    return g_current;
+}
 
-void Analytics::Report(std::string_view event) { Report(event, nlohmann::json::object()); }
+void Analytics::Report(std::string_view event) {
+    Report(event, nlohmann::json::object());
+}
 
 void Analytics::Report(std::string_view event, const nlohmann::json& payload) {
     if (!g_current) return;

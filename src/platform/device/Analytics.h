@@ -18,7 +18,7 @@ struct AnalyticsEvent {
 };
 
 class Analytics : public EngineSystem {
-public:
+  public:
     Analytics();
     ~Analytics() override;
     const char* name() const override { return "Analytics"; }
@@ -36,17 +36,17 @@ public:
 
 // {"event": NAME, "payload": {...}, "time": SECONDS_SINCE_START} per line, appended.
 class FileAnalytics : public Analytics {
-public:
+  public:
     explicit FileAnalytics(std::string path);
     void Send(const AnalyticsEvent& e) override;
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
 class RecordingAnalytics : public Analytics {
-public:
+  public:
     void Send(const AnalyticsEvent& e) override { events.push_back(e); }
     size_t Count(std::string_view name) const;
     std::vector<AnalyticsEvent> events;

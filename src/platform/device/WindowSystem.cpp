@@ -7,18 +7,23 @@ namespace {
 WindowSystem* g_current = nullptr;
 
 // Windowed back ends bring their own window system; headless engines get the recording one.
-[[maybe_unused]] const bool g_registered = (Engine::RegisterSystemFactory([](Engine& e) -> std::unique_ptr<EngineSystem> {
-                                                if (!e.config().headless) return nullptr;
-                                                return std::make_unique<HeadlessWindowSystem>();
-                                            }),
-                                            true);
+[[maybe_unused]] const bool g_registered =
+    (Engine::RegisterSystemFactory([](Engine& e) -> std::unique_ptr<EngineSystem> {
+         if (!e.config().headless) return nullptr;
+         return std::make_unique<HeadlessWindowSystem>();
+     }),
+     true);
 }  // namespace
 
-WindowSystem::WindowSystem() { g_current = this; }
+WindowSystem::WindowSystem() {
+    g_current = this;
+}
 WindowSystem::~WindowSystem() {
     if (g_current == this) g_current = nullptr;
 }
-WindowSystem* WindowSystem::Current() { return g_current; }
+WindowSystem* WindowSystem::Current() {
+    return g_current;
+}
 
 void HeadlessWindowSystem::SetResolution(int w, int h, FullScreenMode m) {
     width = w;
@@ -27,7 +32,9 @@ void HeadlessWindowSystem::SetResolution(int w, int h, FullScreenMode m) {
     ++resolutionChanges;
 }
 
-void HeadlessWindowSystem::SetForcedAnisotropicFiltering(bool forced) { anisotropicForced = forced; }
+void HeadlessWindowSystem::SetForcedAnisotropicFiltering(bool forced) {
+    anisotropicForced = forced;
+}
 
 void HeadlessWindowSystem::Quit() {
     if (Engine* e = Engine::Current()) e->Quit();

@@ -10,7 +10,7 @@ namespace ash {
 enum class FullScreenMode { Windowed, FullScreenWindow, ExclusiveFullScreen };
 
 class WindowSystem : public EngineSystem {
-public:
+  public:
     WindowSystem();
     ~WindowSystem() override;
     const char* name() const override { return "WindowSystem"; }
@@ -29,7 +29,7 @@ public:
 
 // No window: remembers the last request of each kind so tests and scripts can read it.
 class HeadlessWindowSystem : public WindowSystem {
-public:
+  public:
     void SetResolution(int width, int height, FullScreenMode mode) override;
     void SetForcedAnisotropicFiltering(bool forced) override;
     void SetTargetFrameRate(int fps) override { targetFrameRate = fps; }

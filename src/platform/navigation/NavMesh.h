@@ -19,11 +19,11 @@ namespace ash {
 struct NavMeshBuildSettings {
     float agentRadius = 0.5f;
     float agentHeight = 2.f;
-    float agentMaxClimb = 0.4f;   // highest step an agent walks up
-    float agentMaxSlope = 45.f;   // degrees
-    float cellSize = 0;           // 0: half the agent radius
-    float cellHeight = 0;         // 0: a quarter of the cell size (agents stand at most this far off the floor)
-    int tileSize = 64;            // cells per tile side
+    float agentMaxClimb = 0.4f;  // highest step an agent walks up
+    float agentMaxSlope = 45.f;  // degrees
+    float cellSize = 0;          // 0: half the agent radius
+    float cellHeight = 0;  // 0: a quarter of the cell size (agents stand at most this far off the floor)
+    int tileSize = 64;     // cells per tile side
     int layerMask = Layers::kAll;  // layers of the walkable geometry
 
     // Reads the scene file's "navigation" object; false with `error` on a bad value.
@@ -49,12 +49,13 @@ struct NavMeshPath {
 struct NavMeshData;
 
 class NavMesh {
-public:
+  public:
     static constexpr int AllAreas = -1;
 
     static bool HasNavMesh();
     // The nearest point of the mesh within `maxDistance` of `source`.
-    static bool SamplePosition(const Vec3& source, NavMeshHit& hit, float maxDistance, int areaMask = AllAreas);
+    static bool SamplePosition(const Vec3& source, NavMeshHit& hit, float maxDistance,
+                               int areaMask = AllAreas);
     // A path between two points (each first moved to the nearest mesh point); false when either is off the
     // mesh. An unreachable target gives a partial path to the point nearest to it.
     static bool CalculatePath(const Vec3& source, const Vec3& target, int areaMask, NavMeshPath& path);
@@ -63,7 +64,7 @@ public:
 };
 
 class NavMeshBuilder {
-public:
+  public:
     // Bakes a scene (running or still loading) at once.
     static std::shared_ptr<NavMeshData> Bake(const Scene& scene, const NavMeshBuildSettings& settings);
     // Bakes the running scene and puts the result in use; false when it has nothing walkable.
@@ -73,13 +74,13 @@ public:
 
     // The geometry a bake uses: every enabled, solid collider on an active object of the settings' layers,
     // except on objects that move by themselves (agents, character capsules, kinematic movers).
-    static void CollectGeometry(const Scene& scene, const NavMeshBuildSettings& settings, std::vector<Vec3>& vertices,
-                                std::vector<int>& triangles);
+    static void CollectGeometry(const Scene& scene, const NavMeshBuildSettings& settings,
+                                std::vector<Vec3>& vertices, std::vector<int>& triangles);
 };
 
 // A bake spread over several calls (scene loading runs one step a frame).
 class NavMeshBakeJob {
-public:
+  public:
     NavMeshBakeJob(const Scene& scene, const NavMeshBuildSettings& settings);
     ~NavMeshBakeJob();
     // Builds up to `tiles` more tiles; true when the mesh is complete.
@@ -87,7 +88,7 @@ public:
     float progress() const;
     std::shared_ptr<NavMeshData> result() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -8,7 +8,7 @@
 namespace ash {
 
 class NavMeshAgent : public Component {
-public:
+  public:
     float speed = 3.5f;
     float angularSpeed = 120.f;  // degrees per second, turning to face the way it walks
     float acceleration = 8.f;
@@ -41,11 +41,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class NavigationSystem;
     int crowdIndex_ = -1;
-    Vec3 destination_{0, 0, 0};   // as asked
-    Vec3 requested_{0, 0, 0};     // where the current path was planned to
+    Vec3 destination_{0, 0, 0};  // as asked
+    Vec3 requested_{0, 0, 0};    // where the current path was planned to
     bool hasPath_ = false;
     bool stopped_ = false;
     bool pendingRequest_ = false;  // a destination waits for the agent to be (re)placed or resumed

@@ -23,10 +23,12 @@ namespace ash {
 namespace {
 
 bool MovesItself(const GameObject& go) {
-    return go.GetComponent<NavMeshAgent>() || go.GetComponent<CharacterController>() || go.GetComponent<KinematicMover>();
+    return go.GetComponent<NavMeshAgent>() || go.GetComponent<CharacterController>() ||
+           go.GetComponent<KinematicMover>();
 }
 
-void CollectTree(const GameObject& go, const NavMeshBuildSettings& s, std::vector<Vec3>& v, std::vector<int>& t) {
+void CollectTree(const GameObject& go, const NavMeshBuildSettings& s, std::vector<Vec3>& v,
+                 std::vector<int>& t) {
     if (!go.activeSelf() || MovesItself(go)) return;
     if ((static_cast<unsigned>(s.layerMask) >> (go.layer & 31)) & 1u)
         for (const auto& c : go.components()) {
@@ -55,16 +57,18 @@ bool NavMeshBuildSettings::FromJson(const nlohmann::json& j, NavMeshBuildSetting
         if (!j.contains(key)) return true;
         const auto& v = j[key];
         if (!v.is_number() || v.get<float>() < lo || v.get<float>() > hi) {
-            error = std::string("navigation.") + key + " must be a number from " + NumberFormat::Invariant(lo) + " to " +
-                    NumberFormat::Invariant(hi);
+            error = std::string("navigation.") + key + " must be a number from " +
+                    NumberFormat::Invariant(lo) + " to " + NumberFormat::Invariant(hi);
             return false;
         }
         field = v.get<float>();
         return true;
     };
-    if (!number("agentRadius", out.agentRadius, 0.05f, 10) || !number("agentHeight", out.agentHeight, 0.1f, 20) ||
-        !number("agentMaxClimb", out.agentMaxClimb, 0, 10) || !number("agentMaxSlope", out.agentMaxSlope, 0, 89) ||
-        !number("cellSize", out.cellSize, 0, 5) || !number("cellHeight", out.cellHeight, 0, 5))
+    if (!number("agentRadius", out.agentRadius, 0.05f, 10) ||
+        !number("agentHeight", out.agentHeight, 0.1f, 20) ||
+        !number("agentMaxClimb", out.agentMaxClimb, 0, 10) ||
+        !number("agentMaxSlope", out.agentMaxSlope, 0, 89) || !number("cellSize", out.cellSize, 0, 5) ||
+        !number("cellHeight", out.cellHeight, 0, 5))
         return false;
     if (j.contains("tileSize")) {
         const auto& v = j["tileSize"];
@@ -93,8 +97,8 @@ bool NavMeshBuildSettings::FromJson(const nlohmann::json& j, NavMeshBuildSetting
     return true;
 }
 
-void NavMeshBuilder::CollectGeometry(const Scene& scene, const NavMeshBuildSettings& s, std::vector<Vec3>& vertices,
-                                     std::vector<int>& triangles) {
+void NavMeshBuilder::CollectGeometry(const Scene& scene, const NavMeshBuildSettings& s,
+                                     std::vector<Vec3>& vertices, std::vector<int>& triangles) {
     for (const auto& root : scene.roots()) CollectTree(*root, s, vertices, triangles);
 }
 
@@ -127,8 +131,9 @@ struct NavMeshBakeJob::Impl {
         tilesX = std::max(1, static_cast<int>(std::ceil((bmax[0] - bmin[0]) / tileWorld)));
         tilesZ = std::max(1, static_cast<int>(std::ceil((bmax[2] - bmin[2]) / tileWorld)));
         if (tilesX * tilesZ > (1 << 14)) {
-            Log::Error("navigation: the level needs {} tiles, more than a mesh can hold; raise navigation.tileSize",
-                       tilesX * tilesZ);
+            Log::Error(
+                "navigation: the level needs {} tiles, more than a mesh can hold; raise navigation.tileSize",
+                tilesX * tilesZ);
             tris.clear();
             return;
         }
@@ -144,12 +149,17 @@ struct NavMeshBakeJob::Impl {
                 mnz = std::min(mnz, p[2]);
                 mxz = std::max(mxz, p[2]);
             }
-            int x0 = std::clamp(static_cast<int>(std::floor((mnx - pad - bmin[0]) / tileWorld)), 0, tilesX - 1);
-            int x1 = std::clamp(static_cast<int>(std::floor((mxx + pad - bmin[0]) / tileWorld)), 0, tilesX - 1);
-            int z0 = std::clamp(static_cast<int>(std::floor((mnz - pad - bmin[2]) / tileWorld)), 0, tilesZ - 1);
-            int z1 = std::clamp(static_cast<int>(std::floor((mxz + pad - bmin[2]) / tileWorld)), 0, tilesZ - 1);
+            int x0 =
+                std::clamp(static_cast<int>(std::floor((mnx - pad - bmin[0]) / tileWorld)), 0, tilesX - 1);
+            int x1 =
+                std::clamp(static_cast<int>(std::floor((mxx + pad - bmin[0]) / tileWorld)), 0, tilesX - 1);
+            int z0 =
+                std::clamp(static_cast<int>(std::floor((mnz - pad - bmin[2]) / tileWorld)), 0, tilesZ - 1);
+            int z1 =
+                std::clamp(static_cast<int>(std::floor((mxz + pad - bmin[2]) / tileWorld)), 0, tilesZ - 1);
             for (int z = z0; z <= z1; ++z)
-                for (int x = x0; x <= x1; ++x) tileTris[static_cast<size_t>(z * tilesX + x)].push_back(static_cast<int>(i / 3));
+                for (int x = x0; x <= x1; ++x)
+                    tileTris[static_cast<size_t>(z * tilesX + x)].push_back(static_cast<int>(i / 3));
         }
 
         dtNavMeshParams params{};
@@ -204,7 +214,9 @@ struct NavMeshBakeJob::Impl {
 
         std::vector<int> local;
         local.reserve(mine.size() * 3);
-        for (int t : mine) local.insert(local.end(), {tris[static_cast<size_t>(t) * 3], tris[static_cast<size_t>(t) * 3 + 1], tris[static_cast<size_t>(t) * 3 + 2]});
+        for (int t : mine)
+            local.insert(local.end(), {tris[static_cast<size_t>(t) * 3], tris[static_cast<size_t>(t) * 3 + 1],
+                                       tris[static_cast<size_t>(t) * 3 + 2]});
         const int nt = static_cast<int>(mine.size());
         const int nv = static_cast<int>(verts.size() / 3);
         std::vector<unsigned char> areas(static_cast<size_t>(nt), 0);
@@ -224,21 +236,27 @@ struct NavMeshBakeJob::Impl {
             }
         } o;
         if (!o.hf || !o.chf || !o.cset || !o.pmesh || !o.dmesh) return false;
-        if (!rcCreateHeightfield(&ctx, *o.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return false;
-        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, local.data(), nt, areas.data());
-        if (!rcRasterizeTriangles(&ctx, verts.data(), nv, local.data(), areas.data(), nt, *o.hf, cfg.walkableClimb))
+        if (!rcCreateHeightfield(&ctx, *o.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+            return false;
+        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, local.data(), nt,
+                                areas.data());
+        if (!rcRasterizeTriangles(&ctx, verts.data(), nv, local.data(), areas.data(), nt, *o.hf,
+                                  cfg.walkableClimb))
             return false;
         rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *o.hf);
         rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *o.hf);
         rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *o.hf);
-        if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *o.hf, *o.chf)) return false;
+        if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *o.hf, *o.chf))
+            return false;
         if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *o.chf)) return false;
         if (!rcBuildDistanceField(&ctx, *o.chf)) return false;
-        if (!rcBuildRegions(&ctx, *o.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
+        if (!rcBuildRegions(&ctx, *o.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+            return false;
         if (!rcBuildContours(&ctx, *o.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *o.cset)) return false;
         if (o.cset->nconts == 0) return true;
         if (!rcBuildPolyMesh(&ctx, *o.cset, cfg.maxVertsPerPoly, *o.pmesh)) return false;
-        if (!rcBuildPolyMeshDetail(&ctx, *o.pmesh, *o.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *o.dmesh))
+        if (!rcBuildPolyMeshDetail(&ctx, *o.pmesh, *o.chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
+                                   *o.dmesh))
             return false;
         if (o.pmesh->npolys == 0) return true;
         for (int i = 0; i < o.pmesh->npolys; ++i)
@@ -280,7 +298,8 @@ struct NavMeshBakeJob::Impl {
     }
 };
 
-NavMeshBakeJob::NavMeshBakeJob(const Scene& scene, const NavMeshBuildSettings& settings) : impl_(std::make_unique<Impl>()) {
+NavMeshBakeJob::NavMeshBakeJob(const Scene& scene, const NavMeshBuildSettings& settings)
+    : impl_(std::make_unique<Impl>()) {
     impl_->s = settings;
     impl_->Prepare(scene);
 }
@@ -293,7 +312,8 @@ bool NavMeshBakeJob::Step(int tiles) {
     const int total = m.tilesX * m.tilesZ;
     for (int i = 0; i < tiles && m.next < total; ++i, ++m.next) {
         int tx = m.next % m.tilesX, tz = m.next / m.tilesX;
-        if (!m.BuildTile(tx, tz)) Log::Warn("navigation: tile {},{} could not be built and is left out", tx, tz);
+        if (!m.BuildTile(tx, tz))
+            Log::Warn("navigation: tile {},{} could not be built and is left out", tx, tz);
     }
     return m.next >= total;
 }

@@ -35,7 +35,9 @@ void ToDt(const Vec3& v, float* out) {
     out[1] = v.y;
     out[2] = v.z;
 }
-Vec3 FromDt(const float* v) { return Vec3(v[0], v[1], v[2]); }
+Vec3 FromDt(const float* v) {
+    return Vec3(v[0], v[1], v[2]);
+}
 
 // Turns `from` about the vertical axis towards facing `dir`, by at most `maxDegrees`.
 Quat TurnTowards(const Quat& from, const Vec3& dir, float maxDegrees) {
@@ -48,8 +50,8 @@ Quat TurnTowards(const Quat& from, const Vec3& dir, float maxDegrees) {
 }  // namespace
 
 namespace nav {
-bool NearestPoly(const dtNavMeshQuery& q, const dtQueryFilter& f, const Vec3& p, const Vec3& firstExtents, float maxReach,
-                 dtPolyRef& ref, Vec3& nearest) {
+bool NearestPoly(const dtNavMeshQuery& q, const dtQueryFilter& f, const Vec3& p, const Vec3& firstExtents,
+                 float maxReach, dtPolyRef& ref, Vec3& nearest) {
     float pos[3], ext[3], out[3];
     ToDt(p, pos);
     for (Vec3 e = firstExtents;; e *= 4.f) {
@@ -185,7 +187,8 @@ struct NavigationSystem::Impl {
     }
 
     static NavMeshAgent::Applied Applied(const NavMeshAgent& a) {
-        return {a.speed, a.acceleration, a.radius, a.height, a.obstacleAvoidance, a.isStopped(), a.finalApproach_, a.crowded_};
+        return {a.speed,       a.acceleration,   a.radius,  a.height, a.obstacleAvoidance,
+                a.isStopped(), a.finalApproach_, a.crowded_};
     }
 
     bool Project(const Vec3& p, dtPolyRef& ref, Vec3& nearest) {
@@ -245,7 +248,8 @@ struct NavigationSystem::Impl {
         ToDt(goal, target);
         std::vector<dtPolyRef> path(nav::kMaxPathPolys);
         int n = 0;
-        dtStatus st = query->findPath(start, goalRef, from, target, &filter, path.data(), &n, nav::kMaxPathPolys);
+        dtStatus st =
+            query->findPath(start, goalRef, from, target, &filter, path.data(), &n, nav::kMaxPathPolys);
         if (dtStatusFailed(st) || n == 0) return;
         dtPolyRef last = path[static_cast<size_t>(n - 1)];
         if (last == goalRef || dtStatusDetail(st, DT_OUT_OF_NODES)) {
@@ -259,8 +263,8 @@ struct NavigationSystem::Impl {
         dtPolyRef polys[kMax];
         int found = 0;
         ToDt(a.destination_, target);
-        query->findPolysAroundCircle(last, end, 2.f * dtVdist(end, target) + a.radius, &filter, polys, nullptr, nullptr,
-                                     &found, kMax);
+        query->findPolysAroundCircle(last, end, 2.f * dtVdist(end, target) + a.radius, &filter, polys,
+                                     nullptr, nullptr, &found, kMax);
         float best = kInf, at[3];
         dtPolyRef bestRef = 0;
         for (int i = 0; i < found; ++i) {
@@ -328,7 +332,8 @@ struct NavigationSystem::Impl {
                     if (Place(*a, Feet(*a))) {
                         if (a->pendingRequest_ || a->hasPath_) Request(*a, true);
                     } else {
-                        Log::Warn("NavMeshAgent on '{}' is not close enough to the navigation mesh", a->gameObject().Path());
+                        Log::Warn("NavMeshAgent on '{}' is not close enough to the navigation mesh",
+                                  a->gameObject().Path());
                     }
                 }
                 continue;
@@ -355,7 +360,8 @@ struct NavigationSystem::Impl {
             if (a->isStopped()) Halt(ag);
             a->velocity_ = v;
             Transform& t = a->transform();
-            if (a->updatePosition) t.SetPosition(FromDt(ag->npos) + v * sinceStep + Vec3(0, a->baseOffset, 0));
+            if (a->updatePosition)
+                t.SetPosition(FromDt(ag->npos) + v * sinceStep + Vec3(0, a->baseOffset, 0));
             Vec3 flat(v.x, 0, v.z);
             if (a->updateRotation && glm::length(flat) > 0.1f)
                 t.SetRotation(TurnTowards(t.rotation(), glm::normalize(flat), a->angularSpeed * dt));
@@ -375,7 +381,8 @@ struct NavigationSystem::Impl {
             ApplyParams(a);
         }
         if (following) {
-            bool atEnd = ag->ncorners == 0 || (ag->ncorners == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END));
+            bool atEnd =
+                ag->ncorners == 0 || (ag->ncorners == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END));
             if (atEnd && Remaining(a) <= std::max(a.stoppingDistance, kArriveDistance)) {
                 a.arrived_ = true;
                 crowd->resetMoveTarget(a.crowdIndex_);
@@ -414,7 +421,9 @@ NavigationSystem::~NavigationSystem() {
     if (g_nav == this) g_nav = nullptr;
 }
 
-NavigationSystem* NavigationSystem::Current() { return g_nav; }
+NavigationSystem* NavigationSystem::Current() {
+    return g_nav;
+}
 
 void NavigationSystem::Install(std::shared_ptr<NavMeshData> mesh) {
     Impl& m = *impl_;
@@ -434,7 +443,8 @@ void NavigationSystem::Install(std::shared_ptr<NavMeshData> mesh) {
     if (!m.MakeCrowd(std::max<int>(64, static_cast<int>(m.agents.size()) * 2))) return;
     for (NavMeshAgent* a : m.agents) {
         a->placeTriedVersion_ = ~0ull;
-        if (a->isActiveAndEnabled() && m.Place(*a, m.Feet(*a)) && (a->hasPath_ || a->pendingRequest_)) m.Request(*a, true);
+        if (a->isActiveAndEnabled() && m.Place(*a, m.Feet(*a)) && (a->hasPath_ || a->pendingRequest_))
+            m.Request(*a, true);
     }
 }
 
@@ -450,11 +460,19 @@ void NavigationSystem::SceneChanged(Scene& scene) {
     Install(std::move(mesh));
 }
 
-const std::shared_ptr<NavMeshData>& NavigationSystem::mesh() const { return impl_->mesh; }
-uint64_t NavigationSystem::pathRequests() const { return impl_->pathRequests; }
-size_t NavigationSystem::agentCount() const { return impl_->agents.size(); }
+const std::shared_ptr<NavMeshData>& NavigationSystem::mesh() const {
+    return impl_->mesh;
+}
+uint64_t NavigationSystem::pathRequests() const {
+    return impl_->pathRequests;
+}
+size_t NavigationSystem::agentCount() const {
+    return impl_->agents.size();
+}
 
-void NavigationSystem::PostUpdate() { impl_->Update(Time::deltaTime()); }
+void NavigationSystem::PostUpdate() {
+    impl_->Update(Time::deltaTime());
+}
 
 void NavigationSystem::Register(NavMeshAgent& a) {
     auto& list = impl_->agents;
@@ -471,7 +489,9 @@ void NavigationSystem::Unregister(NavMeshAgent& a) {
     std::erase(impl_->agents, &a);
 }
 
-bool NavigationSystem::Request(NavMeshAgent& a, bool force) { return impl_->Request(a, force); }
+bool NavigationSystem::Request(NavMeshAgent& a, bool force) {
+    return impl_->Request(a, force);
+}
 
 void NavigationSystem::Stop(NavMeshAgent& a) {
     if (!impl_->crowd || a.crowdIndex_ < 0) return;
@@ -482,7 +502,9 @@ void NavigationSystem::Stop(NavMeshAgent& a) {
     a.velocity_ = Vec3(0, 0, 0);
 }
 
-bool NavigationSystem::Warp(NavMeshAgent& a, const Vec3& position) { return impl_->Warp(a, position); }
+bool NavigationSystem::Warp(NavMeshAgent& a, const Vec3& position) {
+    return impl_->Warp(a, position);
+}
 void NavigationSystem::ApplyParams(NavMeshAgent& a) {
     impl_->ApplyParams(a);
     if (impl_->crowd && a.crowdIndex_ >= 0 && a.isStopped()) {
@@ -492,7 +514,9 @@ void NavigationSystem::ApplyParams(NavMeshAgent& a) {
         a.velocity_ = Vec3(0, 0, 0);
     }
 }
-float NavigationSystem::RemainingDistance(const NavMeshAgent& a) const { return impl_->Remaining(a); }
+float NavigationSystem::RemainingDistance(const NavMeshAgent& a) const {
+    return impl_->Remaining(a);
+}
 
 bool NavigationSystem::PathPending(const NavMeshAgent& a) const {
     if (!impl_->crowd || a.crowdIndex_ < 0) return a.pendingRequest_;
@@ -510,10 +534,14 @@ const NavigationSystem::Impl* Live() {
     return m && m->mesh && m->query ? m : nullptr;
 }
 // The mesh has one area, "walkable": bit 0 of an area mask.
-bool Walkable(int areaMask) { return (areaMask & 1) != 0; }
+bool Walkable(int areaMask) {
+    return (areaMask & 1) != 0;
+}
 }  // namespace
 
-bool NavMesh::HasNavMesh() { return Live() != nullptr; }
+bool NavMesh::HasNavMesh() {
+    return Live() != nullptr;
+}
 
 bool NavMesh::SamplePosition(const Vec3& source, NavMeshHit& hit, float maxDistance, int areaMask) {
     hit = NavMeshHit();
@@ -552,11 +580,12 @@ bool NavMesh::CalculatePath(const Vec3& source, const Vec3& target, int areaMask
     if (dtStatusFailed(st) || n == 0) return false;
     bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || polys[static_cast<size_t>(n - 1)] != tref;
     dtVcopy(end, tp);
-    if (polys[static_cast<size_t>(n - 1)] != tref) m->query->closestPointOnPoly(polys[static_cast<size_t>(n - 1)], tp, end, nullptr);
+    if (polys[static_cast<size_t>(n - 1)] != tref)
+        m->query->closestPointOnPoly(polys[static_cast<size_t>(n - 1)], tp, end, nullptr);
     std::vector<float> corners(nav::kMaxPathPolys * 3);
     int nc = 0;
-    if (dtStatusFailed(m->query->findStraightPath(sp, end, polys.data(), n, corners.data(), nullptr, nullptr, &nc,
-                                                  nav::kMaxPathPolys)))
+    if (dtStatusFailed(m->query->findStraightPath(sp, end, polys.data(), n, corners.data(), nullptr, nullptr,
+                                                  &nc, nav::kMaxPathPolys)))
         return false;
     for (int i = 0; i < nc; ++i) path.corners.push_back(FromDt(&corners[static_cast<size_t>(i) * 3]));
     path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
@@ -575,7 +604,8 @@ bool NavMesh::Raycast(const Vec3& source, const Vec3& target, NavMeshHit& hit, i
     ToDt(target, tp);
     std::vector<dtPolyRef> visited(nav::kMaxPathPolys);
     int nv = 0;
-    if (dtStatusFailed(m->query->raycast(sref, sp, tp, &m->filter, &t, normal, visited.data(), &nv, nav::kMaxPathPolys)))
+    if (dtStatusFailed(
+            m->query->raycast(sref, sp, tp, &m->filter, &t, normal, visited.data(), &nv, nav::kMaxPathPolys)))
         return false;
     if (t > 1.f) {  // reached the target without meeting an edge
         hit.position = target;
@@ -636,7 +666,8 @@ bool BakePhase(SceneBuild& b) {
     return true;
 }
 
-[[maybe_unused]] const bool kPhase = (SceneManager::AddLoadPhase("navigation", kBakePhaseOrder, BakePhase), true);
+[[maybe_unused]] const bool kPhase =
+    (SceneManager::AddLoadPhase("navigation", kBakePhaseOrder, BakePhase), true);
 [[maybe_unused]] const bool kSystem =
     (Engine::RegisterSystemFactory([](Engine&) { return std::make_unique<NavigationSystem>(); }), true);
 }  // namespace

@@ -13,7 +13,7 @@ struct NavMeshData;
 class NavMeshAgent;
 
 class NavigationSystem : public EngineSystem {
-public:
+  public:
     NavigationSystem();
     ~NavigationSystem() override;
 
@@ -47,7 +47,7 @@ public:
     struct Impl;
     Impl* impl() const { return impl_.get(); }
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

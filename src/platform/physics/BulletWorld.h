@@ -20,18 +20,20 @@ enum class ShapeKind : uint8_t { Box, Sphere, Capsule, Mesh };
 struct ShapeDesc {
     ShapeKind kind = ShapeKind::Box;
     Vec3 halfExtents{0.5f, 0.5f, 0.5f};  // box
-    float radius = 0.5f;                  // sphere, capsule
-    float halfHeight = 0;                 // capsule: half the segment between the cap centres
-    int axis = 1;                         // capsule
-    Vec3 offset{0, 0, 0};                 // the centre, scaled, in the object's rotated frame
-    bool upright = false;                 // ignore the object's rotation (character capsules)
+    float radius = 0.5f;                 // sphere, capsule
+    float halfHeight = 0;                // capsule: half the segment between the cap centres
+    int axis = 1;                        // capsule
+    Vec3 offset{0, 0, 0};                // the centre, scaled, in the object's rotated frame
+    bool upright = false;                // ignore the object's rotation (character capsules)
     const MeshCollider* mesh = nullptr;
     uint64_t meshVersion = 0;
     Vec3 meshScale{1, 1, 1};
     bool trigger = false;
 
     bool SameGeometry(const ShapeDesc& o) const;
-    bool operator==(const ShapeDesc& o) const { return SameGeometry(o) && offset == o.offset && trigger == o.trigger; }
+    bool operator==(const ShapeDesc& o) const {
+        return SameGeometry(o) && offset == o.offset && trigger == o.trigger;
+    }
 };
 
 // A shape placed in the world, for the analytic tests.
@@ -59,16 +61,22 @@ bool Alive(const GameObject* go);
 // Calls `f` on every running component of `go` while it stays alive and active.
 void ForEachListener(GameObject* go, const std::function<void(Component&)>& f);
 
-inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
-inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline btVector3 ToBt(const Vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 FromBt(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const Quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
 
 struct Body {
     Collider* collider = nullptr;
     GameObject* go = nullptr;
     const Transform* transform = nullptr;
-    uint64_t seq = 0;   // order of joining the world
-    size_t index = 0;   // position in World::bodies_
+    uint64_t seq = 0;  // order of joining the world
+    size_t index = 0;  // position in World::bodies_
     Placed placed;
     uint64_t version = ~0ull;  // transform version last synced
     Vec3 scale{1, 1, 1};
@@ -83,11 +91,11 @@ struct Body {
     std::vector<Body*> touching;  // trigger pairs in contact
     bool dirty = false;           // moved since the last trigger pass
     int dirtyRank = 0;
-    int hot = 0;                  // full syncs left before it stops being checked on every query
+    int hot = 0;  // full syncs left before it stops being checked on every query
     bool inHot = false;
-    int treeSlot = -1;            // in the ray tree
+    int treeSlot = -1;                  // in the ray tree
     btDbvtNode* triggerLeaf = nullptr;  // in the tree of trigger volumes
-    bool inLoose = false;         // rays test it one by one
+    bool inLoose = false;               // rays test it one by one
 
     bool trigger() const { return placed.desc.trigger; }
     int layer() const { return layer_; }
@@ -113,7 +121,7 @@ struct QueryFilter {
 };
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -138,9 +146,12 @@ public:
     void TouchFromSweep(Body& mover, Body& other);
 
     // Queries.
-    bool RayClosest(const Vec3& origin, const Vec3& dir, float maxDist, const QueryFilter& f, RaycastHit& hit);
-    bool RayBody(const Body& b, const Vec3& origin, const Vec3& dir, float maxDist, float& t, Vec3& normal) const;
-    void RayAll(const Vec3& origin, const Vec3& dir, float maxDist, const QueryFilter& f, std::vector<RaycastHit>& out);
+    bool RayClosest(const Vec3& origin, const Vec3& dir, float maxDist, const QueryFilter& f,
+                    RaycastHit& hit);
+    bool RayBody(const Body& b, const Vec3& origin, const Vec3& dir, float maxDist, float& t,
+                 Vec3& normal) const;
+    void RayAll(const Vec3& origin, const Vec3& dir, float maxDist, const QueryFilter& f,
+                std::vector<RaycastHit>& out);
     // Sweeps `shape` from `from` to `to` (rotation `rot`); colliders penetrated at the start are skipped.
     // `rejectSeparating`: ignore contacts the motion moves away from (sliding along touching surfaces).
     struct SweepResult {
@@ -175,7 +186,7 @@ public:
     Body* BodyOf(const Collider& c) const { return c.body_; }
     btCollisionWorld& bullet() { return *world_; }
 
-private:
+  private:
     bool Exact(Body& a, Body& b);
     void Deliver(const TriggerEvent& e);
     void Unlink(Body& a, Body& b);

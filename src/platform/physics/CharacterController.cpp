@@ -14,7 +14,8 @@ using physics::World;
 
 namespace {
 // The normal of the face under a contact (an edge contact leans over however flat the face is).
-bool FaceNormal(const World& w, const physics::Body& b, const Vec3& point, const Vec3& contactNormal, Vec3& face) {
+bool FaceNormal(const World& w, const physics::Body& b, const Vec3& point, const Vec3& contactNormal,
+                Vec3& face) {
     Vec3 inward(-contactNormal.x, 0, -contactNormal.z);
     float len = glm::length(inward);
     if (len > 1e-6f) inward *= 0.01f / len;

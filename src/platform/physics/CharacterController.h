@@ -15,11 +15,15 @@ constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
 constexpr CollisionFlags operator&(CollisionFlags a, CollisionFlags b) {
     return static_cast<CollisionFlags>(static_cast<int>(a) & static_cast<int>(b));
 }
-constexpr CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) { return a = a | b; }
-constexpr bool Any(CollisionFlags f) { return f != CollisionFlags::None; }
+constexpr CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) {
+    return a = a | b;
+}
+constexpr bool Any(CollisionFlags f) {
+    return f != CollisionFlags::None;
+}
 
 class CharacterController : public Collider {
-public:
+  public:
     float radius = 0.5f;
     float height = 2.f;         // end to end
     float stepOffset = 0.3f;    // highest step climbed while walking on the ground
@@ -39,7 +43,7 @@ public:
 
     void Describe(physics::ShapeDesc& out, const Vec3& lossyScale) const override;
 
-private:
+  private:
     bool grounded_ = false;
     CollisionFlags flags_ = CollisionFlags::None;
     Vec3 velocity_{0, 0, 0};

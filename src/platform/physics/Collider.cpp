@@ -10,7 +10,9 @@
 namespace ash {
 
 namespace {
-float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
+float MaxAbs(float a, float b) {
+    return std::max(std::abs(a), std::abs(b));
+}
 
 bool RayTriangle(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, const Vec3& c, float& t) {
     Vec3 e1 = b - a, e2 = c - a;
@@ -76,7 +78,8 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
         float best = maxDistance;
         for (size_t i = 0; i + 2 < tri.size(); i += 3) {
             float ti;
-            if (RayTriangle(ray.origin, ray.direction, v[tri[i]], v[tri[i + 1]], v[tri[i + 2]], ti) && ti <= best) {
+            if (RayTriangle(ray.origin, ray.direction, v[tri[i]], v[tri[i + 1]], v[tri[i + 2]], ti) &&
+                ti <= best) {
                 best = ti;
                 n = glm::normalize(glm::cross(v[tri[i + 1]] - v[tri[i]], v[tri[i + 2]] - v[tri[i]]));
                 if (glm::dot(n, ray.direction) > 0) n = -n;
@@ -148,9 +151,13 @@ ASH_REGISTER(Collider, Component) {
     t.Field("center", &Collider::center);
 }
 
-ASH_REGISTER(BoxCollider, Collider) { t.Field("size", &BoxCollider::size); }
+ASH_REGISTER(BoxCollider, Collider) {
+    t.Field("size", &BoxCollider::size);
+}
 
-ASH_REGISTER(SphereCollider, Collider) { t.Field("radius", &SphereCollider::radius); }
+ASH_REGISTER(SphereCollider, Collider) {
+    t.Field("radius", &SphereCollider::radius);
+}
 
 ASH_REGISTER(CapsuleCollider, Collider) {
     t.Field("radius", &CapsuleCollider::radius);

@@ -18,7 +18,7 @@ class World;
 }  // namespace physics
 
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
 
     bool isTrigger = false;
@@ -39,25 +39,25 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class physics::World;
     physics::Body* body_ = nullptr;
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vec3 size{1, 1, 1};
     void Describe(physics::ShapeDesc& out, const Vec3& lossyScale) const override;
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     void Describe(physics::ShapeDesc& out, const Vec3& lossyScale) const override;
 };
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     float height = 2.f;  // end to end, including the caps
     int direction = 1;   // the long axis: 0 = X, 1 = Y, 2 = Z
@@ -67,16 +67,17 @@ public:
 // A static triangle mesh (level geometry, the minimap fog plane). Triangles are index triples into
 // `vertices`; both faces of a triangle block movement and are hit by rays.
 class MeshCollider : public Collider {
-public:
+  public:
     std::vector<Vec3> vertices;
     std::vector<int> triangles;
 
-    // Replaces the mesh; changes made to the two fields directly are seen only before the collider is enabled.
+    // Replaces the mesh; changes made to the two fields directly are seen only before the collider is
+    // enabled.
     void SetMesh(std::vector<Vec3> verts, std::vector<int> tris);
     uint64_t meshVersion() const { return meshVersion_; }
     void Describe(physics::ShapeDesc& out, const Vec3& lossyScale) const override;
 
-private:
+  private:
     uint64_t meshVersion_ = 1;
 };
 

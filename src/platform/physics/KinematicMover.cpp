@@ -19,13 +19,16 @@ constexpr float kGap = 0.001f;
 std::unique_ptr<btConvexShape> SweepShape(const Body& b) {
     const physics::ShapeDesc& d = b.placed.desc;
     switch (d.kind) {
-        case physics::ShapeKind::Box: return std::make_unique<btBoxShape>(physics::ToBt(glm::max(d.halfExtents, Vec3(1e-4f))));
-        case physics::ShapeKind::Sphere: return std::make_unique<btSphereShape>(std::max(d.radius, 1e-4f));
+        case physics::ShapeKind::Box:
+            return std::make_unique<btBoxShape>(physics::ToBt(glm::max(d.halfExtents, Vec3(1e-4f))));
+        case physics::ShapeKind::Sphere:
+            return std::make_unique<btSphereShape>(std::max(d.radius, 1e-4f));
         case physics::ShapeKind::Capsule:
             if (d.axis == 0) return std::make_unique<btCapsuleShapeX>(d.radius, 2 * d.halfHeight);
             if (d.axis == 2) return std::make_unique<btCapsuleShapeZ>(d.radius, 2 * d.halfHeight);
             return std::make_unique<btCapsuleShape>(d.radius, 2 * d.halfHeight);
-        case physics::ShapeKind::Mesh: return nullptr;
+        case physics::ShapeKind::Mesh:
+            return nullptr;
     }
     return nullptr;
 }
@@ -38,7 +41,9 @@ struct Crossing {
 };
 }  // namespace
 
-bool KinematicMover::MoveTo(const Vec3& position) { return Move(position - transform().position()); }
+bool KinematicMover::MoveTo(const Vec3& position) {
+    return Move(position - transform().position());
+}
 
 bool KinematicMover::Move(const Vec3& delta) {
     World* w = World::Current();
@@ -73,7 +78,8 @@ bool KinematicMover::Move(const Vec3& delta) {
 
     // Colliders it already overlaps are left out of this move.
     std::vector<const Body*> inside;
-    if (shape) w->Penetrating(*shape, shapeRot, shapeStart, f, 1e-4f, inside);
+    if (shape)
+        w->Penetrating(*shape, shapeRot, shapeStart, f, 1e-4f, inside);
     else {
         std::vector<Collider*> at;
         physics::QueryFilter pf = f;
@@ -111,7 +117,8 @@ bool KinematicMover::Move(const Vec3& delta) {
             if (stopAtTriggers) break;
         }
     }
-    std::sort(crossed.begin(), crossed.end(), [](const Crossing& a, const Crossing& b) { return a.distance < b.distance; });
+    std::sort(crossed.begin(), crossed.end(),
+              [](const Crossing& a, const Crossing& b) { return a.distance < b.distance; });
 
     Crossing stop = solid;
     if (stopAtTriggers && !crossed.empty()) {
@@ -121,7 +128,9 @@ bool KinematicMover::Move(const Vec3& delta) {
     }
     // Stopped by a solid: just short of it. By a volume: just inside, so the contact holds.
     float travel = len;
-    if (blocked) travel = stop.body->trigger() ? std::min(len, stop.distance + kGap) : std::max(0.f, stop.distance - kGap);
+    if (blocked)
+        travel =
+            stop.body->trigger() ? std::min(len, stop.distance + kGap) : std::max(0.f, stop.distance - kGap);
     t.SetPosition(start + dir * travel);
     if (self) w->SyncBody(*self, false);
 

@@ -9,7 +9,7 @@
 namespace ash {
 
 class KinematicMover : public Component {
-public:
+  public:
     int layerMask = Layers::kAll;  // what can stop or notice the mover
     bool stopAtTriggers = false;   // a trigger volume stops the move like a solid (as a trigger contact)
     bool triggers = true;          // report the trigger volumes it crosses
@@ -19,7 +19,7 @@ public:
     bool MoveTo(const Vec3& position);
     const RaycastHit& lastHit() const { return lastHit_; }
 
-private:
+  private:
     RaycastHit lastHit_;
     Ref<Collider> resting_;  // the solid it is stopped against: touching it again is no new contact
 };

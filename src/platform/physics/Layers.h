@@ -34,24 +34,28 @@ constexpr int MinimapFog = 26;        // the minimap's fog plane
 
 constexpr int kCount = 32;
 
-constexpr int Mask(int layer) { return static_cast<int>(1u << static_cast<unsigned>(layer)); }
+constexpr int Mask(int layer) {
+    return static_cast<int>(1u << static_cast<unsigned>(layer));
+}
 constexpr int Mask(std::initializer_list<int> layers) {
     unsigned m = 0;
     for (int l : layers) m |= 1u << static_cast<unsigned>(l);
     return static_cast<int>(m);
 }
-constexpr int AllBut(std::initializer_list<int> layers) { return ~Mask(layers); }
+constexpr int AllBut(std::initializer_list<int> layers) {
+    return ~Mask(layers);
+}
 
 constexpr int kAll = ~0;
 constexpr int kDefaultRaycast = AllBut({IgnoreRaycast});
 
 // Rays of the game, by what they must pass through.
-constexpr int kShot = AllBut({Trigger, EnemyDetector, Pickup, PlayerProjectile, OptimizationZone, EnemyProjectile,
-                              Interactive});                      // firearm shots and the aiming ray
+constexpr int kShot = AllBut({Trigger, EnemyDetector, Pickup, PlayerProjectile, OptimizationZone,
+                              EnemyProjectile, Interactive});  // firearm shots and the aiming ray
 constexpr int kMelee = AllBut({Trigger, EnemyDetector, Pickup, PlayerProjectile, OptimizationZone,
-                               EnemyProjectile});                 // the pistol's melee strike
+                               EnemyProjectile});  // the pistol's melee strike
 constexpr int kSight = AllBut({EnemyDetector, Player, Pickup, Enemy, OptimizationZone});  // enemy sight boxes
-constexpr int kFloorProbe = AllBut({Trigger, Pickup});            // where a floor hazard lands
+constexpr int kFloorProbe = AllBut({Trigger, Pickup});  // where a floor hazard lands
 
 // Editor rays.
 constexpr int kEditorLevelBrush = Mask({EditorFloor});

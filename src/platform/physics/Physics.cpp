@@ -19,7 +19,9 @@ Transform* RaycastHit::transform() const {
     return g ? &g->transform() : nullptr;
 }
 
-GameObject* Collision::gameObject() const { return object.get(); }
+GameObject* Collision::gameObject() const {
+    return object.get();
+}
 
 Transform* Collision::transform() const {
     GameObject* g = gameObject();
@@ -53,19 +55,21 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistan
     return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, int layerMask,
-                      QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, QueryTriggerInteraction triggers) {
     World* w = World::Current();
     if (!w) return false;
-    return w->RayClosest(origin, Ray::Normalized(direction), maxDistance, Filter(*w, layerMask, triggers), hit);
+    return w->RayClosest(origin, Ray::Normalized(direction), maxDistance, Filter(*w, layerMask, triggers),
+                         hit);
 }
 
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
     return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
-                                            QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                            int layerMask, QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;
     if (World* w = World::Current())
         w->RayAll(origin, Ray::Normalized(direction), maxDistance, Filter(*w, layerMask, triggers), out);
@@ -77,14 +81,15 @@ bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, int 
     return Raycast(start, end - start, hit, glm::length(end - start), layerMask, triggers);
 }
 
-bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
-                         int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
+                         float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     World* w = World::Current();
     Vec3 dir = Ray::Normalized(direction);
     if (!w || dir == Vec3(0, 0, 0) || !(maxDistance >= 0) || !(radius > 0)) return false;
     float reach = std::min(maxDistance, w->WorldReach(origin) + radius);
     btSphereShape sphere(radius);
-    auto r = w->Sweep(sphere, Quat(1, 0, 0, 0), origin, origin + dir * reach, Filter(*w, layerMask, triggers), true, false);
+    auto r = w->Sweep(sphere, Quat(1, 0, 0, 0), origin, origin + dir * reach, Filter(*w, layerMask, triggers),
+                      true, false);
     if (!r.hit || !r.body) return false;
     hit.distance = r.fraction * reach;
     hit.point = r.point;
@@ -105,7 +110,8 @@ std::vector<Collider*> Physics::OverlapSphere(const Vec3& position, float radius
     return out;
 }
 
-bool Physics::CheckSphere(const Vec3& position, float radius, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::CheckSphere(const Vec3& position, float radius, int layerMask,
+                          QueryTriggerInteraction triggers) {
     return !OverlapSphere(position, radius, layerMask, triggers).empty();
 }
 

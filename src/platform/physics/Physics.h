@@ -58,22 +58,24 @@ struct Bounds {
 };
 
 class Physics {
-public:
+  public:
     static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                         int layerMask = Layers::kDefaultRaycast,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Closest hit. A ray that starts inside a collider does not hit that collider.
-    static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
-                        int layerMask = Layers::kDefaultRaycast,
+    static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                        float maxDistance = kInfinity, int layerMask = Layers::kDefaultRaycast,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
                         int layerMask = Layers::kDefaultRaycast,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every hit along the ray, nearest first.
-    static std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
-                                              int layerMask = Layers::kDefaultRaycast,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static bool Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, int layerMask = Layers::kDefaultRaycast,
+    static std::vector<RaycastHit> RaycastAll(
+        const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+        int layerMask = Layers::kDefaultRaycast,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit,
+                         int layerMask = Layers::kDefaultRaycast,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Sweeps a sphere; colliders it overlaps at the start are not hit. `hit.distance` is how far the
     // centre travels, `hit.point` the contact on the other collider.
@@ -84,8 +86,9 @@ public:
                            int layerMask = Layers::kDefaultRaycast,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Colliders touching or inside the sphere, in the order they joined the world (stable run to run).
-    static std::vector<Collider*> OverlapSphere(const Vec3& position, float radius, int layerMask = Layers::kAll,
-                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapSphere(
+        const Vec3& position, float radius, int layerMask = Layers::kAll,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool CheckSphere(const Vec3& position, float radius, int layerMask = Layers::kDefaultRaycast,
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace ash {
 
 namespace physics {
@@ -27,9 +26,13 @@ Body* BodyOfProxy(const btBroadphaseProxy* p) {
     return o ? static_cast<Body*>(o->getUserPointer()) : nullptr;
 }
 
-Body* BodyOfObject(const btCollisionObject* o) { return o ? static_cast<Body*>(o->getUserPointer()) : nullptr; }
+Body* BodyOfObject(const btCollisionObject* o) {
+    return o ? static_cast<Body*>(o->getUserPointer()) : nullptr;
+}
 
-bool BeingDestroyed(const Collider& c) { return c.destroyPending() || !Alive(c.gameObjectPtr()); }
+bool BeingDestroyed(const Collider& c) {
+    return c.destroyPending() || !Alive(c.gameObjectPtr());
+}
 
 bool AabbOverlap(const Body& a, const Body& b) {
     return a.aabbMin.x <= b.aabbMax.x && b.aabbMin.x <= a.aabbMax.x && a.aabbMin.y <= b.aabbMax.y &&
@@ -52,8 +55,8 @@ struct TriggerCollector : btDbvt::ICollide {
 struct TouchCallback : btCollisionWorld::ContactResultCallback {
     bool touching = false;
     bool needsCollision(btBroadphaseProxy*) const override { return true; }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*,
-                             int, int) override {
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
         if (cp.getDistance() <= kTouchTolerance) touching = true;
         return 0;
     }
@@ -166,7 +169,9 @@ World::~World() {
     if (g_world == this) g_world = nullptr;
 }
 
-World* World::Current() { return g_world; }
+World* World::Current() {
+    return g_world;
+}
 
 size_t World::touchingPairs() const {
     size_t n = 0;
@@ -185,12 +190,17 @@ void World::RebuildShape(Body& b) {
             shape = std::move(box);
             break;
         }
-        case ShapeKind::Sphere: shape = std::make_unique<btSphereShape>(std::max(d.radius, 1e-4f)); break;
+        case ShapeKind::Sphere:
+            shape = std::make_unique<btSphereShape>(std::max(d.radius, 1e-4f));
+            break;
         case ShapeKind::Capsule: {
             float r = std::max(d.radius, 1e-4f), h = 2 * d.halfHeight;
-            if (d.axis == 0) shape = std::make_unique<btCapsuleShapeX>(r, h);
-            else if (d.axis == 2) shape = std::make_unique<btCapsuleShapeZ>(r, h);
-            else shape = std::make_unique<btCapsuleShape>(r, h);
+            if (d.axis == 0)
+                shape = std::make_unique<btCapsuleShapeX>(r, h);
+            else if (d.axis == 2)
+                shape = std::make_unique<btCapsuleShapeZ>(r, h);
+            else
+                shape = std::make_unique<btCapsuleShape>(r, h);
             break;
         }
         case ShapeKind::Mesh: {
@@ -201,7 +211,8 @@ void World::RebuildShape(Body& b) {
             const int n = static_cast<int>(mv.size());
             for (const Vec3& v : mv) b.meshVerts.push_back(ToBt(v * d.meshScale));
             for (size_t i = 0; i + 2 < mt.size(); i += 3)
-                if (mt[i] >= 0 && mt[i] < n && mt[i + 1] >= 0 && mt[i + 1] < n && mt[i + 2] >= 0 && mt[i + 2] < n)
+                if (mt[i] >= 0 && mt[i] < n && mt[i + 1] >= 0 && mt[i + 1] < n && mt[i + 2] >= 0 &&
+                    mt[i + 2] < n)
                     b.meshTris.insert(b.meshTris.end(), {mt[i], mt[i + 1], mt[i + 2]});
             b.meshArray = std::make_unique<btTriangleIndexVertexArray>(
                 static_cast<int>(b.meshTris.size() / 3), b.meshTris.data(), 3 * static_cast<int>(sizeof(int)),
@@ -221,8 +232,10 @@ void World::UpdateTriggerLeaf(Body& b) {
         return;
     }
     btDbvtVolume v = btDbvtVolume::FromMM(ToBt(b.aabbMin), ToBt(b.aabbMax));
-    if (b.triggerLeaf) triggers_.update(b.triggerLeaf, v);
-    else b.triggerLeaf = triggers_.insert(v, &b);
+    if (b.triggerLeaf)
+        triggers_.update(b.triggerLeaf, v);
+    else
+        b.triggerLeaf = triggers_.insert(v, &b);
 }
 
 void World::MakeLoose(Body& b) {
@@ -246,8 +259,10 @@ void World::MaybeRebuildTree() {
     loose_.clear();
     for (auto& b : bodies_) {
         b->inLoose = b->inHot;
-        if (b->inHot) loose_.push_back(b.get());
-        else still.push_back(b.get());
+        if (b->inHot)
+            loose_.push_back(b.get());
+        else
+            still.push_back(b.get());
     }
     tree_.Build(still);
 }
@@ -291,9 +306,12 @@ void World::Add(Collider& c) {
         const int n = static_cast<int>(d.mesh->vertices.size());
         const auto& mt = d.mesh->triangles;
         for (size_t i = 0; i + 2 < mt.size() && !any; i += 3)
-            any = mt[i] >= 0 && mt[i] < n && mt[i + 1] >= 0 && mt[i + 1] < n && mt[i + 2] >= 0 && mt[i + 2] < n;
+            any =
+                mt[i] >= 0 && mt[i] < n && mt[i + 1] >= 0 && mt[i + 1] < n && mt[i + 2] >= 0 && mt[i + 2] < n;
         if (!any) {
-            if (!mt.empty()) Log::Warn("MeshCollider on '{}' has no valid triangles; it stays out of the physics world", b.go->Path());
+            if (!mt.empty())
+                Log::Warn("MeshCollider on '{}' has no valid triangles; it stays out of the physics world",
+                          b.go->Path());
             return;
         }
     }
@@ -339,8 +357,10 @@ void World::Remove(Collider& c) {
     bodies_.pop_back();  // frees b
     c.body_ = nullptr;
     for (auto& e : exits) {
-        if (immediate) Deliver(e);
-        else deferred_.push_back(std::move(e));
+        if (immediate)
+            Deliver(e);
+        else
+            deferred_.push_back(std::move(e));
     }
 }
 
@@ -430,8 +450,10 @@ void World::Deliver(const TriggerEvent& e) {
         ForEachListener(s->gameObjectPtr(), [&](Component& c) {
             Collider* o = other.get();
             if (!o) return;
-            if (e.enter) c.OnTriggerEnter(*o);
-            else c.OnTriggerExit(*o);
+            if (e.enter)
+                c.OnTriggerEnter(*o);
+            else
+                c.OnTriggerExit(*o);
         });
     };
     notify(e.a, e.b);
@@ -473,9 +495,11 @@ void World::TriggerPass() {
         candidates.clear();
         now.clear();
         // A solid can only touch volumes; a volume can touch anything.
-        if (d->trigger()) broadphase_->aabbTest(ToBt(d->aabbMin), ToBt(d->aabbMax), collect);
+        if (d->trigger())
+            broadphase_->aabbTest(ToBt(d->aabbMin), ToBt(d->aabbMax), collect);
         else if (triggers_.m_root)
-            triggers_.collideTV(triggers_.m_root, btDbvtVolume::FromMM(ToBt(d->aabbMin), ToBt(d->aabbMax)), collectTriggers);
+            triggers_.collideTV(triggers_.m_root, btDbvtVolume::FromMM(ToBt(d->aabbMin), ToBt(d->aabbMax)),
+                                collectTriggers);
         for (Body* c : candidates) {
             if (c == d || (!d->trigger() && !c->trigger()) || c->go == d->go) continue;
             if (c->dirty && c->dirtyRank < d->dirtyRank) continue;
@@ -485,7 +509,8 @@ void World::TriggerPass() {
         std::sort(now.begin(), now.end(), [](const Body* a, const Body* b) { return a->seq < b->seq; });
         for (size_t k = 0; k < d->touching.size();) {
             Body* p = d->touching[k];
-            if ((p->dirty && p->dirtyRank < d->dirtyRank) || std::find(now.begin(), now.end(), p) != now.end()) {
+            if ((p->dirty && p->dirtyRank < d->dirtyRank) ||
+                std::find(now.begin(), now.end(), p) != now.end()) {
                 ++k;
                 continue;
             }
@@ -542,7 +567,8 @@ void World::EachOnRay(const Vec3& o, const Vec3& d, float& tmax, const QueryFilt
 }
 
 bool World::RayBody(const Body& b, const Vec3& o, const Vec3& d, float maxDist, float& t, Vec3& n) const {
-    return b.placed.desc.kind == ShapeKind::Mesh ? RayMesh(b, o, d, maxDist, t, n) : RayPrimitive(b.placed, o, d, maxDist, t, n);
+    return b.placed.desc.kind == ShapeKind::Mesh ? RayMesh(b, o, d, maxDist, t, n)
+                                                 : RayPrimitive(b.placed, o, d, maxDist, t, n);
 }
 
 bool World::RayClosest(const Vec3& o, const Vec3& d, float maxDist, const QueryFilter& f, RaycastHit& hit) {
@@ -566,7 +592,8 @@ bool World::RayClosest(const Vec3& o, const Vec3& d, float maxDist, const QueryF
     return true;
 }
 
-void World::RayAll(const Vec3& o, const Vec3& d, float maxDist, const QueryFilter& f, std::vector<RaycastHit>& out) {
+void World::RayAll(const Vec3& o, const Vec3& d, float maxDist, const QueryFilter& f,
+                   std::vector<RaycastHit>& out) {
     HotSync();
     if (d == Vec3(0, 0, 0) || !(maxDist >= 0)) return;
     float tmax = maxDist;
@@ -580,7 +607,8 @@ void World::RayAll(const Vec3& o, const Vec3& d, float maxDist, const QueryFilte
         found.emplace_back(b.seq, std::move(r));
     });
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        return a.second.distance != b.second.distance ? a.second.distance < b.second.distance : a.first < b.first;
+        return a.second.distance != b.second.distance ? a.second.distance < b.second.distance
+                                                      : a.first < b.first;
     });
     for (auto& [seq, r] : found) out.push_back(std::move(r));
 }
@@ -598,8 +626,9 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         return b && filter->Accept(*b);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-        btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorld
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.length2() > 0) n.normalize();
         if (rejectSeparating && n.dot(dir) >= -1e-4f) return m_closestHitFraction;
         if (r.m_hitFraction < m_closestHitFraction) {
@@ -624,7 +653,8 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
         if (cp.getDistance() >= -tolerance) return 0;
-        const btCollisionObject* other = w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
+        const btCollisionObject* other =
+            w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
         const Body* b = BodyOfObject(other);
         if (b && std::find(out->begin(), out->end(), b) == out->end()) out->push_back(b);
         return 0;
@@ -717,7 +747,8 @@ void World::OverlapSphere(const Vec3& c, float r, const QueryFilter& f, std::vec
     AabbCollector collect;
     collect.out = &candidates;
     broadphase_->aabbTest(ToBt(c - Vec3(r)), ToBt(c + Vec3(r)), collect);
-    std::sort(candidates.begin(), candidates.end(), [](const Body* a, const Body* b) { return a->seq < b->seq; });
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Body* a, const Body* b) { return a->seq < b->seq; });
     btSphereShape sphere(std::max(r, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -757,11 +788,19 @@ float World::WorldReach(const Vec3& o) const {
 PhysicsWorld::PhysicsWorld() : world_(std::make_unique<physics::World>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::FixedStep(float) { world_->TriggerPass(); }
-void PhysicsWorld::PostUpdate() { world_->FullSync(); }
+void PhysicsWorld::FixedStep(float) {
+    world_->TriggerPass();
+}
+void PhysicsWorld::PostUpdate() {
+    world_->FullSync();
+}
 
-size_t PhysicsWorld::colliderCount() const { return world_->bodyCount(); }
-size_t PhysicsWorld::triggerPairCount() const { return world_->touchingPairs(); }
+size_t PhysicsWorld::colliderCount() const {
+    return world_->bodyCount();
+}
+size_t PhysicsWorld::triggerPairCount() const {
+    return world_->touchingPairs();
+}
 
 namespace {
 [[maybe_unused]] const bool kRegistered =

@@ -13,7 +13,7 @@ class World;
 }
 
 class PhysicsWorld : public EngineSystem {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
@@ -27,7 +27,7 @@ public:
     size_t colliderCount() const;
     size_t triggerPairCount() const;
 
-private:
+  private:
     std::unique_ptr<physics::World> world_;
 };
 

@@ -67,7 +67,9 @@ int RayTree::BuildRange(size_t begin, size_t end, int depth) {
         int n = 0;
     } bins[kBins];
     const float scale = kBins / ce[axis];
-    auto binOf = [&](const Item& it) { return std::min(kBins - 1, static_cast<int>((it.c[axis] - cmn[axis]) * scale)); };
+    auto binOf = [&](const Item& it) {
+        return std::min(kBins - 1, static_cast<int>((it.c[axis] - cmn[axis]) * scale));
+    };
     for (size_t i = begin; i < end; ++i) {
         Bin& b = bins[binOf(work_[i])];
         b.mn = glm::min(b.mn, work_[i].mn);
@@ -94,7 +96,8 @@ int RayTree::BuildRange(size_t begin, size_t end, int depth) {
         lmx = glm::max(lmx, bins[i].mx);
         ln += bins[i].n;
         if (ln == 0 || rightCount[i + 1] == 0) continue;
-        float cost = HalfArea(lmn, lmx) * static_cast<float>(ln) + rightArea[i + 1] * static_cast<float>(rightCount[i + 1]);
+        float cost = HalfArea(lmn, lmx) * static_cast<float>(ln) +
+                     rightArea[i + 1] * static_cast<float>(rightCount[i + 1]);
         if (cost < bestCost) {
             bestCost = cost;
             bestSplit = i;
@@ -105,8 +108,9 @@ int RayTree::BuildRange(size_t begin, size_t end, int depth) {
 
     size_t mid;
     if (bestSplit >= 0) {
-        auto it = std::partition(work_.begin() + static_cast<long>(begin), work_.begin() + static_cast<long>(end),
-                                 [&](const Item& x) { return binOf(x) <= bestSplit; });
+        auto it =
+            std::partition(work_.begin() + static_cast<long>(begin), work_.begin() + static_cast<long>(end),
+                           [&](const Item& x) { return binOf(x) <= bestSplit; });
         mid = static_cast<size_t>(it - work_.begin());
     } else {
         mid = begin + count / 2;

@@ -12,7 +12,7 @@ namespace ash::physics {
 struct Body;
 
 class RayTree {
-public:
+  public:
     struct Node {
         float mn[3];
         int32_t next;  // inner: index of the second child (the first follows the node); leaf: first item
@@ -24,7 +24,10 @@ public:
     void Build(const std::vector<Body*>& bodies);
     void Clear();
     // Drops a body from the tree (it moved or left the world).
-    void Forget(int slot) { items_[static_cast<size_t>(slot)] = nullptr; ++forgotten_; }
+    void Forget(int slot) {
+        items_[static_cast<size_t>(slot)] = nullptr;
+        ++forgotten_;
+    }
     size_t size() const { return items_.size(); }
     size_t forgotten() const { return forgotten_; }
 
@@ -33,7 +36,7 @@ public:
     template <class F>
     void Traverse(const Vec3& o, const Vec3& d, float& tmax, F&& leaf) const;
 
-private:
+  private:
     int BuildRange(size_t begin, size_t end, int depth);
 
     std::vector<Node> nodes_;
@@ -86,7 +89,8 @@ void RayTree::Traverse(const Vec3& o, const Vec3& d, float& tmax, F&& leaf) cons
         }
         const int32_t a = e.node + 1, b = n.next;
         float ta, tb;
-        bool ha = slab(nodes_[static_cast<size_t>(a)], tmax, ta), hb = slab(nodes_[static_cast<size_t>(b)], tmax, tb);
+        bool ha = slab(nodes_[static_cast<size_t>(a)], tmax, ta),
+             hb = slab(nodes_[static_cast<size_t>(b)], tmax, tb);
         if (ha && hb) {
             if (ta <= tb) {
                 stack[sp++] = {b, tb};

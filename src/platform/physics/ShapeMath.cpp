@@ -11,10 +11,14 @@ namespace ash::physics {
 bool ShapeDesc::SameGeometry(const ShapeDesc& o) const {
     if (kind != o.kind || upright != o.upright) return false;
     switch (kind) {
-        case ShapeKind::Box: return halfExtents == o.halfExtents;
-        case ShapeKind::Sphere: return radius == o.radius;
-        case ShapeKind::Capsule: return radius == o.radius && halfHeight == o.halfHeight && axis == o.axis;
-        case ShapeKind::Mesh: return mesh == o.mesh && meshVersion == o.meshVersion && meshScale == o.meshScale;
+        case ShapeKind::Box:
+            return halfExtents == o.halfExtents;
+        case ShapeKind::Sphere:
+            return radius == o.radius;
+        case ShapeKind::Capsule:
+            return radius == o.radius && halfHeight == o.halfHeight && axis == o.axis;
+        case ShapeKind::Mesh:
+            return mesh == o.mesh && meshVersion == o.meshVersion && meshScale == o.meshScale;
     }
     return false;
 }
@@ -117,7 +121,8 @@ bool RayCapsule(const Placed& s, const Vec3& o, const Vec3& d, float maxT, float
     float baba = glm::dot(ba, ba);
     if (baba > 1e-12f) {
         Vec3 oa = o - a;
-        float bard = glm::dot(ba, d), baoa = glm::dot(ba, oa), rdoa = glm::dot(d, oa), oaoa = glm::dot(oa, oa);
+        float bard = glm::dot(ba, d), baoa = glm::dot(ba, oa), rdoa = glm::dot(d, oa),
+              oaoa = glm::dot(oa, oa);
         float qa = baba - bard * bard;
         float qb = baba * rdoa - baoa * bard;
         float qc = baba * oaoa - baoa * baoa - r * r * baba;
@@ -149,7 +154,8 @@ void AppendRound(const Vec3& a, const Vec3& b, const glm::mat3& basis, int axis,
     for (int cap = 0; cap < 2; ++cap) {
         for (int i = 1; i <= half; ++i) {
             // Top cap goes from near the pole to the equator; bottom from the equator to near the pole.
-            float phi = cap == 0 ? (glm::half_pi<float>() * i / half) : (glm::half_pi<float>() * (i - 1) / half);
+            float phi =
+                cap == 0 ? (glm::half_pi<float>() * i / half) : (glm::half_pi<float>() * (i - 1) / half);
             float y = cap == 0 ? std::cos(phi) : -std::sin(phi);
             float rr = cap == 0 ? std::sin(phi) : std::cos(phi);
             Vec3 c = cap == 0 ? b : a;
@@ -169,7 +175,8 @@ void AppendRound(const Vec3& a, const Vec3& b, const glm::mat3& basis, int axis,
     for (size_t k = 0; k + 1 < ringStart.size(); ++k)
         for (int j = 0; j < seg; ++j) {
             int j1 = (j + 1) % seg;
-            int p0 = ringStart[k] + j, p1 = ringStart[k] + j1, q0 = ringStart[k + 1] + j, q1 = ringStart[k + 1] + j1;
+            int p0 = ringStart[k] + j, p1 = ringStart[k] + j1, q0 = ringStart[k + 1] + j,
+                q1 = ringStart[k + 1] + j1;
             tris.insert(tris.end(), {p0, p1, q1, p0, q1, q0});
         }
     int last = ringStart.back();
@@ -180,7 +187,8 @@ void AppendRound(const Vec3& a, const Vec3& b, const glm::mat3& basis, int axis,
 }
 
 // Turns every triangle from `first` on to face away from the nearest point of the core segment.
-void OrientOutwards(const Vec3& a, const Vec3& b, const std::vector<Vec3>& verts, std::vector<int>& tris, size_t first) {
+void OrientOutwards(const Vec3& a, const Vec3& b, const std::vector<Vec3>& verts, std::vector<int>& tris,
+                    size_t first) {
     for (size_t i = first; i + 2 < tris.size(); i += 3) {
         const Vec3& p0 = verts[tris[i]];
         const Vec3& p1 = verts[tris[i + 1]];
@@ -195,7 +203,8 @@ void OrientOutwards(const Vec3& a, const Vec3& b, const std::vector<Vec3>& verts
 
 bool RayPrimitive(const Placed& s, const Vec3& o, const Vec3& d, float maxT, float& t, Vec3& normal) {
     switch (s.desc.kind) {
-        case ShapeKind::Box: return RayBox(s, o, d, maxT, t, normal);
+        case ShapeKind::Box:
+            return RayBox(s, o, d, maxT, t, normal);
         case ShapeKind::Sphere: {
             Vec3 oc = o - s.pos;
             if (glm::dot(oc, oc) <= s.desc.radius * s.desc.radius) return false;
@@ -203,8 +212,10 @@ bool RayPrimitive(const Placed& s, const Vec3& o, const Vec3& d, float maxT, flo
             normal = glm::normalize(o + d * t - s.pos);
             return true;
         }
-        case ShapeKind::Capsule: return RayCapsule(s, o, d, maxT, t, normal);
-        case ShapeKind::Mesh: return false;
+        case ShapeKind::Capsule:
+            return RayCapsule(s, o, d, maxT, t, normal);
+        case ShapeKind::Mesh:
+            return false;
     }
     return false;
 }
@@ -229,7 +240,8 @@ bool SpherePrimitiveOverlap(const Placed& s, const Vec3& c, float r) {
             float rr = r + s.desc.radius;
             return glm::dot(dv, dv) <= rr * rr;
         }
-        case ShapeKind::Mesh: return false;
+        case ShapeKind::Mesh:
+            return false;
     }
     return false;
 }
@@ -314,9 +326,11 @@ void AppendTriangles(const Placed& s, std::vector<Vec3>& verts, std::vector<int>
                 Vec3 l((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
                 verts.push_back(s.pos + s.basis * l);
             }
-            static const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+            static const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                            {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
             for (auto& f : faces)
-                tris.insert(tris.end(), {base + f[0], base + f[1], base + f[2], base + f[0], base + f[2], base + f[3]});
+                tris.insert(tris.end(),
+                            {base + f[0], base + f[1], base + f[2], base + f[0], base + f[2], base + f[3]});
             OrientOutwards(s.pos, s.pos, verts, tris, firstTri);
             return;
         }
@@ -339,7 +353,9 @@ void AppendTriangles(const Placed& s, std::vector<Vec3>& verts, std::vector<int>
             for (const Vec3& v : mv) verts.push_back(s.pos + s.basis * (v * s.desc.meshScale));
             const int n = static_cast<int>(mv.size());
             for (size_t i = 0; i + 2 < mt.size(); i += 3) {
-                if (mt[i] < 0 || mt[i] >= n || mt[i + 1] < 0 || mt[i + 1] >= n || mt[i + 2] < 0 || mt[i + 2] >= n) continue;
+                if (mt[i] < 0 || mt[i] >= n || mt[i + 1] < 0 || mt[i + 1] >= n || mt[i + 2] < 0 ||
+                    mt[i + 2] >= n)
+                    continue;
                 tris.insert(tris.end(), {base + mt[i], base + mt[i + 1], base + mt[i + 2]});
             }
             return;

@@ -28,10 +28,16 @@ Vec2 TargetSize(const Camera& c) {
 }  // namespace
 
 // The camera's own viewport in pixels: a map camera drawing into a corner has its own width.
-float Camera::pixelWidth() const { return std::max(1.f, TargetSize(*this).x * rect.z); }
-float Camera::pixelHeight() const { return std::max(1.f, TargetSize(*this).y * rect.w); }
+float Camera::pixelWidth() const {
+    return std::max(1.f, TargetSize(*this).x * rect.z);
+}
+float Camera::pixelHeight() const {
+    return std::max(1.f, TargetSize(*this).y * rect.w);
+}
 
-float Camera::aspect() const { return aspectOverride_ > 0 ? aspectOverride_ : pixelWidth() / pixelHeight(); }
+float Camera::aspect() const {
+    return aspectOverride_ > 0 ? aspectOverride_ : pixelWidth() / pixelHeight();
+}
 
 Ray Camera::ViewportPointToRay(const Vec3& v) const {
     const Transform& t = transform();
@@ -60,7 +66,8 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
     }
     const float tanHalf = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
     float z = std::abs(local.z) > 1e-7f ? local.z : 1e-7f;
-    return Vec3((local.x / (z * tanHalf * aspect()) + 1) * 0.5f, (local.y / (z * tanHalf) + 1) * 0.5f, local.z);
+    return Vec3((local.x / (z * tanHalf * aspect()) + 1) * 0.5f, (local.y / (z * tanHalf) + 1) * 0.5f,
+                local.z);
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
@@ -107,14 +114,18 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return Enabled(); }
+const std::vector<Camera*>& Camera::allCameras() {
+    return Enabled();
+}
 
 void Camera::OnEnable() {
     auto& list = Enabled();
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
 
-void Camera::OnDisable() { std::erase(Enabled(), this); }
+void Camera::OnDisable() {
+    std::erase(Enabled(), this);
+}
 
 ASH_REGISTER(Camera, Component) {
     t.Field("fieldOfView", &Camera::fieldOfView);

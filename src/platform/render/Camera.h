@@ -18,7 +18,7 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 ASH_ENUM_NAMES(CameraClearFlags, {0, "Skybox"}, {1, "SolidColor"}, {2, "Depth"}, {3, "Nothing"});
 
 class Camera : public Component {
-public:
+  public:
     float fieldOfView = 60.f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;
@@ -26,11 +26,11 @@ public:
     float orthographicSize = 5.f;  // half the view height, for orthographic cameras
     float depth = 0;               // drawing order: higher draws later
     // What the camera draws into and over.
-    Vec4 rect{0, 0, 1, 1};                   // viewport: x, y, width, height in 0..1 of the target
+    Vec4 rect{0, 0, 1, 1};  // viewport: x, y, width, height in 0..1 of the target
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};  // SolidColor clears to it
-    int cullingMask = -1;                    // bit per object layer
-    std::string targetTexture;               // "" draws the screen; a name draws a texture pictures can show
+    int cullingMask = -1;                          // bit per object layer
+    std::string targetTexture;  // "" draws the screen; a name draws a texture pictures can show
     Vec2 targetTextureSize{256, 256};
 
     // Width over height: the screen's unless set.
@@ -47,7 +47,8 @@ public:
     Vec3 ViewportToWorldPoint(const Vec3& viewportPoint) const;
     Vec3 ScreenToWorldPoint(const Vec3& screenPoint) const;
 
-    // World to view space in the usual GL convention (the view looks down -Z), and the projection to clip space.
+    // World to view space in the usual GL convention (the view looks down -Z), and the projection to clip
+    // space.
     Mat4 worldToCameraMatrix() const;
     Mat4 projectionMatrix() const;
 
@@ -59,7 +60,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     float aspectOverride_ = 0;
 };
 
