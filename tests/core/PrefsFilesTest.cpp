@@ -26,6 +26,24 @@ TEST_F(PrefsFilesTest, PreferencesPersistAcrossRestarts) {
     EXPECT_EQ(Prefs::GetInt("Language", 5), 5) << "a text is not an int";
 }
 
+TEST_F(PrefsFilesTest, ChangesEveryFrameAreWrittenAtMostOnceASecond) {
+    const std::string file = files::Join(dataDir, "prefs.xml");
+    Prefs::SetFloat("MusicVolume", 0.f);
+    Step();
+    ASSERT_TRUE(files::Exists(file)) << "the first change is written at once";
+    auto firstWrite = files::LastWriteTime(file);
+    for (int i = 1; i <= 30; ++i) {  // half a second of dragging a slider
+        Prefs::SetFloat("MusicVolume", i / 30.f);
+        Step();
+    }
+    EXPECT_EQ(files::LastWriteTime(file), firstWrite);
+    EXPECT_TRUE(Prefs::dirty());
+    Step(40);
+    EXPECT_FALSE(Prefs::dirty());
+    RestartEngine();
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("MusicVolume"), 1.f);
+}
+
 TEST_F(PrefsFilesTest, KilledWriterNeverLeavesAHalfFile) {
     // A child process saves in a loop and is killed at some moment; the file is always whole.
     for (int round = 0; round < 8; ++round) {

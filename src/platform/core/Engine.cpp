@@ -252,7 +252,11 @@ void Engine::Step(float dt) {
     ProcessDestroyQueue();
     inFrame_ = false;
     if (pendingScene_) SwapScene(std::move(pendingScene_));
-    if (Prefs::dirty()) Prefs::Save();
+    // A dragged slider changes a preference every frame: write at most once a second (and at shutdown).
+    if (Prefs::dirty() && t.realtimeSinceStartup - lastPrefsSave_ >= 1.0) {
+        Prefs::Save();
+        lastPrefsSave_ = t.realtimeSinceStartup;
+    }
     for (auto& s : systems_) s->FrameEnd();
 }
 

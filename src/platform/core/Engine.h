@@ -170,6 +170,7 @@ class Engine {
     std::vector<Component*> runList_;
     bool runListDirty_ = true;
     bool iterating_ = false;
+    double lastPrefsSave_ = -1e9;
     bool inFrame_ = false;  // inside the update phases, where a scene must not be torn down
     std::unique_ptr<Scene> pendingScene_;
     void SwapScene(std::unique_ptr<Scene> scene);
