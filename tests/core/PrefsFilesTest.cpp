@@ -69,6 +69,19 @@ TEST_F(PrefsFilesTest, KilledWriterNeverLeavesAHalfFile) {
     }
 }
 
+TEST_F(PrefsFilesTest, AtomicWriteSweepsTheTempFilesOfAKilledWriter) {
+    const std::string target = files::Join(dataDir, "Asset.assets");
+    const std::string stale = files::Join(dataDir, ".Asset.assets.tmp-AbC123");
+    const std::string other = files::Join(dataDir, ".Other.assets.tmp-AbC123");
+    ASSERT_TRUE(files::WriteAtomic(stale, "<half"));
+    ASSERT_TRUE(files::WriteAtomic(other, "<half"));
+    ASSERT_TRUE(files::WriteAtomic(target, "<whole/>"));
+    EXPECT_FALSE(files::Exists(stale));
+    EXPECT_TRUE(files::Exists(other)) << "only the target's own leftovers go";
+    EXPECT_EQ(*files::ReadAll(target), "<whole/>");
+    EXPECT_EQ(files::List(dataDir, ".Asset.assets.tmp-*", false).size(), 0u);
+}
+
 TEST_F(PrefsFilesTest, DamagedFileFallsBackToDefaults) {
     Prefs::Close();
     std::ofstream(files::Join(dataDir, "prefs.xml")) << "<prefs><int key=\"A\" value=\"1\"";

@@ -119,7 +119,10 @@ bool WriteAtomic(const std::string& path, std::string_view data, std::string* er
     if (dir.empty()) dir = ".";
     std::error_code ec;
     fs::create_directories(dir, ec);
-    std::string tmpl = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    const std::string tmpPrefix = "." + target.filename().string() + ".tmp-";
+    // Leftovers of a writer that was killed before its rename; the game is the only writer.
+    for (const std::string& stale : List(dir.string(), tmpPrefix + "*", false)) ::unlink(stale.c_str());
+    std::string tmpl = (dir / (tmpPrefix + "XXXXXX")).string();
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     int fd = mkstemp(buf.data());
