@@ -63,6 +63,24 @@ TEST_F(CallListTest, RunsInOrderAndSkipsBadEntriesLoggingOnce) {
     EXPECT_EQ(heard, 2);
 }
 
+TEST_F(CallListTest, DynamicCallsTakeTheEventValueAndSurviveARoundTrip) {
+    auto* lamp = GameObject::Create("Lamp")->AddComponent<Lamp>();
+    CallList list;
+    std::string err;
+    auto j = nlohmann::json::parse(
+        R"([{"target": "/Lamp", "component": "Lamp", "method": "SetBrightness", "float": 0.1, "dynamic": true}])");
+    ASSERT_TRUE(FieldTraits<CallList>::FromJson(j, list, err)) << err;
+    list.calls[0].target = &lamp->gameObject();
+    Arg value = 0.75f;
+    ASSERT_TRUE(RunConfiguredCall(list.calls[0], nullptr, &value));
+    EXPECT_FLOAT_EQ(lamp->brightness, 0.75f);
+    list.Run();  // no event value: the fixed argument
+    EXPECT_FLOAT_EQ(lamp->brightness, 0.1f);
+    EXPECT_EQ(FieldTraits<CallList>::ToJson(list)[0].value("dynamic", false), true);
+    auto bad = nlohmann::json::parse(R"([{"method": "Toggle", "dynamic": 1}])");
+    EXPECT_FALSE(FieldTraits<CallList>::FromJson(bad, list, err));
+}
+
 TEST_F(CallListTest, InvokeConvertsTextArgumentsAndReturnsResults) {
     auto* lamp = GameObject::Create("L")->AddComponent<Lamp>();
     std::string result, error;

@@ -35,16 +35,17 @@ void ReportOnce(const ConfiguredCall& call, const Object* owner, const std::stri
 }
 }  // namespace
 
-bool RunConfiguredCall(const ConfiguredCall& call, const Object* owner) {
+bool RunConfiguredCall(const ConfiguredCall& call, const Object* owner, const Arg* eventValue) {
     GameObject* target = call.target.get();
     if (!target) {
         ReportOnce(call, owner,
                    call.target.hasPath() ? "no object at '" + call.target.path() + "'" : "no target object");
         return false;
     }
-    Arg arg = call.argument.ToArg();
+    const bool useEvent = call.dynamic && eventValue;
+    Arg arg = useEvent ? *eventValue : call.argument.ToArg();
     std::span<const Arg> args;
-    if (call.argument.kind != CallArgument::Kind::None) args = std::span<const Arg>(&arg, 1);
+    if (useEvent || call.argument.kind != CallArgument::Kind::None) args = std::span<const Arg>(&arg, 1);
     if (call.component == "GameObject") {
         if (call.method == "SetActive" && args.size() == 1) {
             bool v = false;
@@ -152,6 +153,10 @@ bool FieldTraits<CallList>::FromJson(const nlohmann::json& j, CallList& l, std::
             a.kind = CallArgument::Kind::Object;
             if (!FieldTraits<Ref<GameObject>>::FromJson(e["object"], a.objectValue, err)) return fail(err);
         }
+        if (e.contains("dynamic")) {
+            if (!e["dynamic"].is_boolean()) return fail("'dynamic' must be true or false");
+            c.dynamic = e["dynamic"].get<bool>();
+        }
         out.push_back(std::move(c));
     }
     l.calls = std::move(out);
@@ -184,6 +189,7 @@ nlohmann::json FieldTraits<CallList>::ToJson(const CallList& l) {
                 e["object"] = FieldTraits<Ref<GameObject>>::ToJson(c.argument.objectValue);
                 break;
         }
+        if (c.dynamic) e["dynamic"] = true;
         a.push_back(std::move(e));
     }
     return a;

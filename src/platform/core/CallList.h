@@ -26,6 +26,8 @@ struct ConfiguredCall {
     std::string component;  // registered type name, or "GameObject" for SetActive
     std::string method;
     CallArgument argument;
+    // Takes the value of the event that runs it (a slider's new value) instead of `argument`.
+    bool dynamic = false;
     mutable bool reported = false;
 };
 
@@ -49,8 +51,9 @@ class CallList {
     int nextId_ = 1;
 };
 
-// Runs one call; false (logged once per call) when the target or operation is missing.
-bool RunConfiguredCall(const ConfiguredCall& call, const Object* owner);
+// Runs one call; false (logged once per call) when the target or operation is missing. A dynamic call
+// is given `eventValue` when the event has one.
+bool RunConfiguredCall(const ConfiguredCall& call, const Object* owner, const Arg* eventValue = nullptr);
 
 template <>
 struct FieldTraits<CallList> {
@@ -58,7 +61,8 @@ struct FieldTraits<CallList> {
     static std::string Name() { return "calls"; }
     static std::string ToString(const CallList& l);
     static bool FromString(std::string_view s, CallList& l, std::string& err);
-    // [{"target": "./Door", "component": "Door", "method": "Open", "float": 1.5}, ...]
+    // [{"target": "./Door", "component": "Door", "method": "Open", "float": 1.5}, ...]; "dynamic": true
+    // passes the event's value instead of a fixed argument.
     static bool FromJson(const nlohmann::json& j, CallList& l, std::string& err);
     static nlohmann::json ToJson(const CallList& l);
     static bool FromArg(const Arg&, CallList&, std::string& err) {

@@ -9,36 +9,6 @@
 
 namespace ash {
 
-namespace detail {
-bool RunDynamicCall(const ConfiguredCall& call, const Arg& value, const Object* owner) {
-    auto report = [&](const std::string& what) {
-        if (call.reported) return false;
-        call.reported = true;
-        Log::Error("[CallList] {}: call {}.{} skipped: {}", owner ? ObjectPath(owner) : "a call list",
-                   call.component, call.method, what);
-        return false;
-    };
-    GameObject* target = call.target.get();
-    if (!target)
-        return report(call.target.hasPath() ? "no object at '" + call.target.path() + "'"
-                                            : "no target object");
-    if (call.component == "GameObject") {
-        std::string err;
-        bool v = false;
-        if (call.method != "SetActive") return report("GameObject has no operation '" + call.method + "'");
-        if (!FieldTraits<bool>::FromArg(value, v, err)) return report(err);
-        target->SetActive(v);
-        return true;
-    }
-    Component* c = target->GetComponentByTypeName(call.component);
-    if (!c) return report("'" + target->Path() + "' has no component '" + call.component + "'");
-    std::string result, error;
-    if (!Registry::Invoke(*c, call.method, std::span<const Arg>(&value, 1), result, error))
-        return report(error);
-    return true;
-}
-}  // namespace detail
-
 // --- Selectable ---
 
 bool Selectable::IsInteractable() const {

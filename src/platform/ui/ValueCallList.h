@@ -27,15 +27,12 @@ inline Arg ValueArg(const std::string& v) {
 inline Arg ValueArg(const Vec2& v) {
     return FieldTraits<Vec2>::ToString(v);
 }
-// Runs one configured call with `value` as its argument.
-bool RunDynamicCall(const ConfiguredCall& call, const Arg& value, const Object* owner);
 }  // namespace detail
 
 template <class T>
 class ValueCallList {
   public:
     CallList calls;
-    std::vector<bool> dynamic;  // per entry of calls.calls
 
     int AddListener(std::function<void(T)> f) {
         int id = nextId_++;
@@ -52,13 +49,10 @@ class ValueCallList {
     size_t listenerCount() const { return listeners_.size(); }
 
     void Invoke(const T& value, const Object* owner = nullptr) const {
+        const Arg arg = detail::ValueArg(value);
         size_t n = calls.calls.size();
-        for (size_t i = 0; i < n && i < calls.calls.size(); ++i) {
-            if (i < dynamic.size() && dynamic[i])
-                detail::RunDynamicCall(calls.calls[i], detail::ValueArg(value), owner);
-            else
-                RunConfiguredCall(calls.calls[i], owner);
-        }
+        for (size_t i = 0; i < n && i < calls.calls.size(); ++i)
+            RunConfiguredCall(calls.calls[i], owner, &arg);
         auto ls = listeners_;
         for (auto& [id, f] : ls)
             if (f) f(value);
@@ -84,34 +78,14 @@ struct FieldTraits<ValueCallList<T>> {
         return FromJson(j, l, err);
     }
     static bool FromJson(const nlohmann::json& j, ValueCallList<T>& l, std::string& err) {
-        if (!L::FromJson(j, l.calls, err)) return false;
-        l.dynamic.assign(j.size(), false);
-        for (size_t i = 0; i < j.size(); ++i) {
-            auto it = j[i].find("dynamic");
-            if (it != j[i].end()) {
-                if (!it->is_boolean()) {
-                    err = "[" + std::to_string(i) + "]: 'dynamic' must be true or false";
-                    return false;
-                }
-                l.dynamic[i] = it->template get<bool>();
-            }
-        }
-        return true;
+        return L::FromJson(j, l.calls, err);
     }
-    static nlohmann::json ToJson(const ValueCallList<T>& l) {
-        auto j = L::ToJson(l.calls);
-        for (size_t i = 0; i < j.size() && i < l.dynamic.size(); ++i)
-            if (l.dynamic[i]) j[i]["dynamic"] = true;
-        return j;
-    }
+    static nlohmann::json ToJson(const ValueCallList<T>& l) { return L::ToJson(l.calls); }
     static bool FromArg(const Arg&, ValueCallList<T>&, std::string& err) {
         err = "call lists are not arguments";
         return false;
     }
-    static void Copy(const ValueCallList<T>& s, ValueCallList<T>& d) {
-        L::Copy(s.calls, d.calls);
-        d.dynamic = s.dynamic;
-    }
+    static void Copy(const ValueCallList<T>& s, ValueCallList<T>& d) { L::Copy(s.calls, d.calls); }
     static void VisitRefs(ValueCallList<T>& l, RefVisitor& v) { L::VisitRefs(l.calls, v); }
 };
 
