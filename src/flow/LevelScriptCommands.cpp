@@ -12,11 +12,8 @@ namespace ash {
 namespace {
 
 bool CompareNumber(ScriptContext& ctx, float value, const std::string& op, const std::string& rhs) {
-    std::string err;
     std::string v = NumberFormat::Invariant(value);
-    bool ok = ScriptRunner::Compare(v, op, rhs, err);
-    if (!err.empty()) return ctx.Fail(err);
-    return ctx.Expect(ok, v);
+    return ctx.ExpectCompare(v, op, rhs, v);
 }
 
 }  // namespace

@@ -32,10 +32,7 @@ ASH_SCRIPT_COMMAND_NAMED("expect-slot", expect_slot, ctx) {
     std::string value = v.is_string()         ? v.get<std::string>()
                         : v.is_number_float() ? NumberFormat::Invariant(v.get<float>())
                                               : v.dump();
-    std::string err;
-    bool ok = ScriptRunner::Compare(value, ctx.args[2], ctx.args[3], err);
-    if (!err.empty()) return ctx.Fail(err);
-    return ctx.Expect(ok, "'" + value + "'");
+    return ctx.ExpectCompare(value, ctx.args[2], ctx.args[3]);
 }
 
 }  // namespace ash

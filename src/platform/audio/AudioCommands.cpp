@@ -29,10 +29,7 @@ ASH_SCRIPT_COMMAND_NAMED("expect-sound", expect_sound, ctx) {
     if (!sys) return ctx.Fail("no audio system");
     size_t n = sys->CountPlays(a[0] == "*" ? std::string_view() : std::string_view(a[0]),
                                a.size() == 4 ? std::string_view(a[3]) : std::string_view());
-    std::string err;
-    bool ok = ScriptRunner::Compare(std::to_string(n), a[1], a[2], err);
-    if (!err.empty()) return ctx.Fail(err);
-    return ctx.Expect(ok, std::to_string(n) + " plays");
+    return ctx.ExpectCompare(std::to_string(n), a[1], a[2], std::to_string(n) + " plays");
 }
 
 }  // namespace ash

@@ -127,6 +127,14 @@ bool ScriptContext::Expect(bool ok, const std::string& found) {
     return true;
 }
 
+bool ScriptContext::ExpectCompare(const std::string& found, const std::string& op,
+                                  const std::string& expected, const std::string& shown) {
+    std::string err;
+    bool ok = ScriptRunner::Compare(found, op, expected, err);
+    if (!err.empty()) return Fail(err);
+    return Expect(ok, shown.empty() ? "'" + found + "'" : shown);
+}
+
 GameObject* ScriptContext::Object(const std::string& path) {
     GameObject* g = GameObject::Find(path);
     if (!g) Fail("no object at '" + path + "'");
@@ -221,10 +229,7 @@ ASH_SCRIPT_COMMAND_NAMED("pref", pref, ctx) {
 
 ASH_SCRIPT_COMMAND_NAMED("expect-pref", expect_pref, ctx) {
     if (ctx.args.size() != 3) return ctx.Fail("usage: expect-pref KEY OP VALUE");
-    std::string v = Prefs::GetAsText(ctx.args[0]), err;
-    bool ok = ScriptRunner::Compare(v, ctx.args[1], ctx.args[2], err);
-    if (!err.empty()) return ctx.Fail(err);
-    return ctx.Expect(ok, "'" + v + "'");
+    return ctx.ExpectCompare(Prefs::GetAsText(ctx.args[0]), ctx.args[1], ctx.args[2]);
 }
 
 ASH_SCRIPT_COMMAND_NAMED("scene", scene, ctx) {
@@ -300,11 +305,9 @@ ASH_SCRIPT_COMMAND_NAMED("call", call, ctx) {
 
 ASH_SCRIPT_COMMAND_NAMED("expect", expect, ctx) {
     if (ctx.args.size() != 4) return ctx.Fail("usage: expect PATH Component.field OP VALUE");
-    std::string v, err;
+    std::string v;
     if (!ReadMember(ctx, ctx.args[0], ctx.args[1], v)) return false;
-    bool ok = ScriptRunner::Compare(v, ctx.args[2], ctx.args[3], err);
-    if (!err.empty()) return ctx.Fail(err);
-    return ctx.Expect(ok, "'" + v + "'");
+    return ctx.ExpectCompare(v, ctx.args[2], ctx.args[3]);
 }
 
 ASH_SCRIPT_COMMAND_NAMED("file", file, ctx) {

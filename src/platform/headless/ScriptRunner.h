@@ -22,6 +22,10 @@ class ScriptContext {
     bool Fail(const std::string& what);
     // Counts one expectation (passed or failed).
     bool Expect(bool ok, const std::string& found);
+    // Counts the expectation `found OP expected` (ScriptRunner::Compare); a bad operator fails the
+    // command. `shown` is how the found value is reported (default: the value in quotes).
+    bool ExpectCompare(const std::string& found, const std::string& op, const std::string& expected,
+                       const std::string& shown = "");
     // "/_ENEMY/#3", "/UI/MenuWindow"; null with a failure recorded when missing.
     GameObject* Object(const std::string& path);
     // "Player.hp" on the object: the component and its field or operation name.

@@ -153,11 +153,9 @@ ASH_SCRIPT_COMMAND_NAMED("expect-text", expect_text, ctx) {
     if (ctx.args.size() != 3) return ctx.Fail("usage: expect-text PATH OP VALUE");
     GameObject* g = ctx.Object(ctx.args[0]);
     if (!g) return false;
-    std::string t, err;
+    std::string t;
     if (!TextOf(g, t)) return ctx.Fail(ctx.args[0] + " has no Text");
-    bool ok = ScriptRunner::Compare(t, ctx.args[1], ctx.args[2], err);
-    if (!err.empty()) return ctx.Fail(err);
-    return ctx.Expect(ok, "'" + t + "'");
+    return ctx.ExpectCompare(t, ctx.args[1], ctx.args[2]);
 }
 
 ASH_SCRIPT_COMMAND_NAMED("active", active, ctx) {
