@@ -1,7 +1,7 @@
 #pragma once
 // The ten-language index that in-level notices and a few screens use to pick between literal
 // texts. Kept in step with the preference "Language" (the same one QARNLocalizator reads).
-#include "localization/Signal.h"
+#include "platform/core/Signal.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/SingleInstance.h"
 

@@ -2,7 +2,7 @@
 // The scene's language table and current interface language, with lookups by key and by id that
 // fall back to the default language. Lives on the object "QARN-Localizator".
 #include "localization/QARNLocalizatorBD.h"
-#include "localization/Signal.h"
+#include "platform/core/Signal.h"
 #include "platform/core/SingleInstance.h"
 
 #include <optional>
