@@ -77,19 +77,7 @@ void CallList::Run(const Object* owner) const {
     // Calls may change this list (a trigger that clears itself): run over a copy of the order.
     size_t n = calls.size();
     for (size_t i = 0; i < n && i < calls.size(); ++i) RunConfiguredCall(calls[i], owner);
-    auto ls = listeners_;
-    for (auto& [id, f] : ls)
-        if (f) f();
-}
-
-int CallList::AddListener(std::function<void()> f) {
-    int id = nextId_++;
-    listeners_.emplace_back(id, std::move(f));
-    return id;
-}
-
-void CallList::RemoveListener(int id) {
-    std::erase_if(listeners_, [id](const auto& p) { return p.first == id; });
+    listeners_.Call();
 }
 
 void CallList::Add(GameObject* target, std::string component, std::string method, CallArgument arg) {

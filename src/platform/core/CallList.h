@@ -31,6 +31,32 @@ struct ConfiguredCall {
     mutable bool reported = false;
 };
 
+// Callbacks added from code, removable by the id Add returns. Listeners added or removed while the
+// list runs take effect the next time.
+template <class... A>
+class ListenerList {
+  public:
+    int Add(std::function<void(A...)> f) {
+        int id = nextId_++;
+        items_.emplace_back(id, std::move(f));
+        return id;
+    }
+    void Remove(int id) {
+        std::erase_if(items_, [id](const auto& p) { return p.first == id; });
+    }
+    void Clear() { items_.clear(); }
+    size_t size() const { return items_.size(); }
+    void Call(const A&... args) const {
+        auto snapshot = items_;
+        for (auto& [id, f] : snapshot)
+            if (f) f(args...);
+    }
+
+  private:
+    std::vector<std::pair<int, std::function<void(A...)>>> items_;
+    int nextId_ = 1;
+};
+
 class CallList {
   public:
     std::vector<ConfiguredCall> calls;
@@ -39,16 +65,15 @@ class CallList {
     void Run(const Object* owner = nullptr) const;
     void Invoke() const { Run(nullptr); }
 
-    int AddListener(std::function<void()> f);
-    void RemoveListener(int id);
-    void RemoveAllListeners() { listeners_.clear(); }
+    int AddListener(std::function<void()> f) { return listeners_.Add(std::move(f)); }
+    void RemoveListener(int id) { listeners_.Remove(id); }
+    void RemoveAllListeners() { listeners_.Clear(); }
     size_t listenerCount() const { return listeners_.size(); }
 
     void Add(GameObject* target, std::string component, std::string method, CallArgument arg = {});
 
   private:
-    std::vector<std::pair<int, std::function<void()>>> listeners_;
-    int nextId_ = 1;
+    ListenerList<> listeners_;
 };
 
 // Runs one call; false (logged once per call) when the target or operation is missing. A dynamic call

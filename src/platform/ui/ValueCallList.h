@@ -34,18 +34,12 @@ class ValueCallList {
   public:
     CallList calls;
 
-    int AddListener(std::function<void(T)> f) {
-        int id = nextId_++;
-        listeners_.emplace_back(id, std::move(f));
-        return id;
-    }
+    int AddListener(std::function<void(T)> f) { return listeners_.Add(std::move(f)); }
     int AddListener(std::function<void()> f) {
         return AddListener(std::function<void(T)>([f = std::move(f)](T) { f(); }));
     }
-    void RemoveListener(int id) {
-        std::erase_if(listeners_, [id](const auto& p) { return p.first == id; });
-    }
-    void RemoveAllListeners() { listeners_.clear(); }
+    void RemoveListener(int id) { listeners_.Remove(id); }
+    void RemoveAllListeners() { listeners_.Clear(); }
     size_t listenerCount() const { return listeners_.size(); }
 
     void Invoke(const T& value, const Object* owner = nullptr) const {
@@ -53,14 +47,11 @@ class ValueCallList {
         size_t n = calls.calls.size();
         for (size_t i = 0; i < n && i < calls.calls.size(); ++i)
             RunConfiguredCall(calls.calls[i], owner, &arg);
-        auto ls = listeners_;
-        for (auto& [id, f] : ls)
-            if (f) f(value);
+        listeners_.Call(value);
     }
 
   private:
-    std::vector<std::pair<int, std::function<void(T)>>> listeners_;
-    int nextId_ = 1;
+    ListenerList<T> listeners_;
 };
 
 template <class T>
