@@ -46,6 +46,7 @@ TEST_F(PrefsFilesTest, ChangesEveryFrameAreWrittenAtMostOnceASecond) {
 
 TEST_F(PrefsFilesTest, KilledWriterNeverLeavesAHalfFile) {
     // A child process saves in a loop and is killed at some moment; the file is always whole.
+    int whole = 0;
     for (int round = 0; round < 8; ++round) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
@@ -64,9 +65,11 @@ TEST_F(PrefsFilesTest, KilledWriterNeverLeavesAHalfFile) {
         int counter = Prefs::GetInt("Counter", -1);
         std::string blob = Prefs::GetString("Blob");
         if (counter >= 0) {
+            ++whole;
             EXPECT_EQ(blob.size(), 4096u + counter % 97) << "round " << round;
         }
     }
+    EXPECT_GT(whole, 0) << "the writer never finished a save, so nothing was checked";
 }
 
 TEST_F(PrefsFilesTest, AtomicWriteSweepsTheTempFilesOfAKilledWriter) {
