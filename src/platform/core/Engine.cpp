@@ -369,8 +369,6 @@ std::unique_ptr<GameObject> CloneNode(const GameObject& src, CloneMap& m, std::v
         std::unique_ptr<Component> c = t->create();
         Component* raw = c.get();
         m.map[const_cast<Component*>(&sc)] = raw;
-        Engine* e = Engine::Current();
-        (void)e;
         // Detached objects run no lifecycle, so the fields copy quietly.
         dst->AddComponent(std::move(c));
         for (const FieldInfo* f : t->AllFields()) f->copy(sc, *raw);

@@ -1,6 +1,7 @@
 #pragma once
 // Named int/float/text preferences, kept in one XML file in the data folder ("prefs.xml").
-// Changes are written atomically at the end of the frame they were made in, and at shutdown.
+// Changes are written atomically at the end of a frame, at most once a second (a dragged slider changes
+// a value every frame), and at shutdown.
 #include <string>
 #include <string_view>
 
