@@ -6,10 +6,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "progression/Achievements.h"
+#include "state/StateHooks.h"
 
 namespace ash {
 
 namespace {
+
+constexpr int kTitleTextId = 204;
 
 template <class C>
 C* PartOf(GameObject& row, const char* path, const char* kind, const std::string& fab) {
@@ -48,6 +51,10 @@ void AchievementsWindow::UpdateWindow() {
     // find the old rows.
     while (!parent->gameObject().children().empty())
         Engine::Get().DestroyImmediate(parent->gameObject().children().back().get());
+
+    if (Text* title = titleText.get())
+        if (const LocalizedTexts* texts = GetLocalizedTexts())
+            if (std::string s = texts->Text(kTitleTextId); !s.empty()) title->SetText(s);
 
     const size_t total = list ? list->achievementsBD.size() : 0;
     const int32_t done = list ? list->GetCompleteCount() : 0;
@@ -93,6 +100,7 @@ ASH_REGISTER(AchievementsWindow, Component) {
     t.Field("content", &AchievementsWindow::content);
     t.Field("countText", &AchievementsWindow::countText);
     t.Field("sliderProgress", &AchievementsWindow::sliderProgress);
+    t.Field("titleText", &AchievementsWindow::titleText);
     t.Field("achivFab", &AchievementsWindow::achivFab);
     t.Method("ShowWindow", &AchievementsWindow::ShowWindow);
     t.Method("UpdateWindow", &AchievementsWindow::UpdateWindow);

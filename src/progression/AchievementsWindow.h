@@ -18,6 +18,7 @@ class AchievementsWindow : public Component {
     Ref<RectTransform> content;
     Ref<Text> countText;
     Ref<Slider> sliderProgress;
+    Ref<Text> titleText;  // optional: takes the localized window title
     std::string achivFab =
         "AchievementRow";  // row template: "Icon", "Icon/Fill", "Icon/Progress", "Name", "Descr"
 
