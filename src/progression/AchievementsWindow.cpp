@@ -49,8 +49,8 @@ void AchievementsWindow::UpdateWindow() {
     }
     // Removed at once, not at the end of the frame: a second update in the same frame must not
     // find the old rows.
-    while (!parent->gameObject().children().empty())
-        Engine::Get().DestroyImmediate(parent->gameObject().children().back().get());
+    GameObject& rows = parent->gameObject();
+    for (size_t n = rows.childCount(); n > 0; --n) Engine::Get().DestroyImmediate(rows.GetChild(n - 1));
 
     if (Text* title = titleText.get())
         if (const LocalizedTexts* texts = GetLocalizedTexts())

@@ -204,12 +204,11 @@ TEST_F(ProgressionTest, OneListForTheWholeRun) {
     Achievements* first = MakeList(SmallList());
     first->AddAchievementProgress("Butcher", 3);
     // A second scene object with its own list, as entering the main menu again brings.
-    Achievements* second = MakeList(SmallList(), "Achievements 2");
+    MakeList(SmallList(), "Achievements 2");
     Step();
     EXPECT_EQ(Achievements::Instance(), first);
     EXPECT_EQ(FindObjectsOfType<Achievements>().size(), 1u);
     EXPECT_EQ(first->Find("Butcher")->currProgress, 1);
-    (void)second;
     EXPECT_EQ(first->gameObject().scene(), &engine->persistentScene());
 
     Log::ClearMemory();
