@@ -13,7 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <utility>
 #include <vector>
 
 namespace ash {
@@ -76,9 +76,8 @@ struct NavigationSystem::Impl {
     dtQueryFilter filter;
     std::vector<NavMeshAgent*> agents;
     std::vector<NavMeshAgent*> byIndex;  // crowd slot -> agent
-    std::map<const Scene*, std::shared_ptr<NavMeshData>> pending;
-    // Bakes of scenes being loaded, by scene and scene file data.
-    std::map<std::pair<const Scene*, const void*>, std::unique_ptr<NavMeshBakeJob>> jobs;
+    // The mesh of the scene that a load is putting in use, for the scene change that follows.
+    std::shared_ptr<NavMeshData> next;
     uint64_t pathRequests = 0;
     float sinceStep = 0;  // time since the crowd last moved
     // Where the last destination met the mesh: a crowd chasing one target asks for the same point often.
@@ -448,16 +447,12 @@ void NavigationSystem::Install(std::shared_ptr<NavMeshData> mesh) {
     }
 }
 
-void NavigationSystem::SetPending(const Scene* scene, std::shared_ptr<NavMeshData> mesh) {
-    impl_->pending[scene] = std::move(mesh);
+void NavigationSystem::SetNextSceneMesh(std::shared_ptr<NavMeshData> mesh) {
+    impl_->next = std::move(mesh);
 }
 
-void NavigationSystem::SceneChanged(Scene& scene) {
-    auto it = impl_->pending.find(&scene);
-    std::shared_ptr<NavMeshData> mesh = it != impl_->pending.end() ? it->second : nullptr;
-    impl_->pending.clear();
-    impl_->jobs.clear();
-    Install(std::move(mesh));
+void NavigationSystem::SceneChanged(Scene&) {
+    Install(std::exchange(impl_->next, nullptr));
 }
 
 const std::shared_ptr<NavMeshData>& NavigationSystem::mesh() const {
@@ -632,42 +627,50 @@ bool HasAgents(const GameObject& go) {
     return false;
 }
 
-bool BakePhase(SceneBuild& b) {
-    NavigationSystem* n = NavigationSystem::Current();
-    if (!n) return true;
-    auto& jobs = n->impl()->jobs;
-    auto key = std::make_pair(static_cast<const Scene*>(&b.scene), static_cast<const void*>(&b.data));
-    auto it = jobs.find(key);
-    if (it == jobs.end()) {
-        NavMeshBuildSettings settings;
-        if (b.data.contains("navigation")) {
-            std::string error;
-            if (!NavMeshBuildSettings::FromJson(b.data["navigation"], settings, error)) {
-                b.error = b.file + ": " + error;
-                return true;
+// Bakes the scene being loaded a few tiles a frame; the mesh goes in use with the scene.
+class BakeJob : public LoadJob {
+  public:
+    bool Step(SceneBuild& b) override {
+        if (!bake_) {
+            NavMeshBuildSettings settings;
+            if (b.data.contains("navigation")) {
+                std::string error;
+                if (!NavMeshBuildSettings::FromJson(b.data.at("navigation"), settings, error)) {
+                    b.error = b.file + ": " + error;
+                    return true;
+                }
+            } else {
+                bool agents = false;
+                for (const auto& r : b.scene.roots()) agents = agents || HasAgents(*r);
+                if (!agents) return true;  // nothing to bake: the scene runs without a mesh
             }
-        } else {
-            bool agents = false;
-            for (const auto& r : b.scene.roots()) agents = agents || HasAgents(*r);
-            if (!agents) {
-                n->SetPending(&b.scene, nullptr);
-                return true;
-            }
+            bake_ = std::make_unique<NavMeshBakeJob>(b.scene, settings);
         }
-        it = jobs.emplace(key, std::make_unique<NavMeshBakeJob>(b.scene, settings)).first;
+        bool done = bake_->Step(kTilesPerLoadFrame);
+        b.progress = bake_->progress();
+        if (!done) return false;
+        mesh_ = bake_->result();
+        bake_.reset();
+        if (!mesh_) Log::Warn("{}: nothing walkable to bake a navigation mesh from", b.file);
+        return true;
     }
-    bool done = it->second->Step(kTilesPerLoadFrame);
-    b.progress = it->second->progress();
-    if (!done) return false;
-    auto mesh = it->second->result();
-    if (!mesh) Log::Warn("{}: nothing walkable to bake a navigation mesh from", b.file);
-    n->SetPending(&b.scene, std::move(mesh));
-    jobs.erase(it);
-    return true;
-}
+    void Cancel() override {
+        bake_.reset();
+        mesh_.reset();
+    }
+    void Activate() override {
+        if (NavigationSystem* n = NavigationSystem::Current()) n->SetNextSceneMesh(std::move(mesh_));
+    }
+
+  private:
+    std::unique_ptr<NavMeshBakeJob> bake_;
+    std::shared_ptr<NavMeshData> mesh_;
+};
 
 [[maybe_unused]] const bool kPhase =
-    (SceneManager::AddLoadPhase("navigation", kBakePhaseOrder, BakePhase), true);
+    (SceneManager::AddLoadPhase("navigation", kBakePhaseOrder,
+                                [](SceneBuild&) { return std::make_unique<BakeJob>(); }),
+     true);
 [[maybe_unused]] const bool kSystem =
     (Engine::RegisterSystemFactory([](Engine&) { return std::make_unique<NavigationSystem>(); }), true);
 }  // namespace
