@@ -224,6 +224,7 @@ class SceneLoadSystem : public EngineSystem {
     // The cached templates were built from this engine's asset folder: they go when it stops (the
     // next engine may read another folder). A load still running is dropped with its jobs.
     ~SceneLoadSystem() override {
+        if (loader) loader->Abandon("the engine stopped");
         loader.reset();
         Content::ClearCache();
     }
