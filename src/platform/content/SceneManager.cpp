@@ -89,7 +89,7 @@ struct SceneLoader {
         End(e);
     }
 
-    // Another load or a scene change made this one pointless.
+    // Another load replaced this one, or the engine stopped.
     void Abandon(const std::string& why) {
         if (stage == Stage::Finished) return;
         Log::Warn("scene load of '{}' abandoned: {}", name, why);
@@ -110,9 +110,9 @@ struct SceneLoader {
             f();
             return true;
         } catch (const std::exception& e) {
-            Fail(file + ": " + what + ": " + e.what());
+            if (stage != Stage::Finished) Fail(file + ": " + what + ": " + e.what());
         } catch (...) {
-            Fail(file + ": " + what + ": unknown error");
+            if (stage != Stage::Finished) Fail(file + ": " + what + ": unknown error");
         }
         return false;
     }

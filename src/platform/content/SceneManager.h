@@ -2,6 +2,8 @@
 // Scenes by name or build index (assets/scenes/build.json), loaded from assets/scenes/<Name>.json.
 // Loading runs over frames: parse, build objects in batches, then the registered load phases (level
 // records, navigation baking, ...). Progress goes 0 -> 0.9 and waits there until activation is allowed.
+// Each phase keeps its work for one load in a job owned by that load. A load that fails (bad file,
+// exception from data) or is replaced by another load cancels its jobs; the running scene stays as it was.
 //
 // A scene file: {"objects": [ object nodes, see Content.h ], ...other keys read by load phases}
 #include "platform/core/Scene.h"
