@@ -165,6 +165,8 @@ TEST_F(LoadJobTest, AFailingPhaseLeavesTheRunningSceneRunning) {
     Write("scenes/Later.json", R"({"probe": {"frames": 1}, "navigation": {"agentRadius": -1}})");
     Write("templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
     Write("scenes/BadShell.json", R"({"probe": {"frames": 1}, "shell": "Loop"})");
+    Write("scenes/BadCall.json", R"({"probe": {"frames": 1}, "objects": [{"name": "B", "components": [
+        {"type": "Button", "onClick": [{"method": "Press", "bool": "yes"}]}]}]})");
     ASSERT_TRUE(SceneManager::LoadSceneNow("Quick"));
     GameObject* running = GameObject::Find("/Quick");
     ASSERT_NE(running, nullptr);
@@ -177,6 +179,7 @@ TEST_F(LoadJobTest, AFailingPhaseLeavesTheRunningSceneRunning) {
         {"Fails", "a bad record", true},
         {"Later", "agentRadius", true},
         {"BadShell", "no shell template", false},
+        {"BadCall", "bool", false},
     };
     for (bool async : {false, true}) {
         for (const Case& c : cases) {
@@ -230,6 +233,19 @@ TEST_F(LoadJobTest, TwoLevelLoadsInARowNeverMixTheirRecords) {
             EXPECT_EQ(child->name, std::string(second) == "Barrels" ? "Barrel" : "Crate");
         }
     }
+}
+
+// Cached templates belong to the engine that read them: the next one reads the files again.
+TEST_F(LoadJobTest, TheNextEngineReadsTemplatesAfresh) {
+    Write("scenes/Shelf.json", R"({"objects": [{"template": "Crate"}]})");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Shelf"));
+    EXPECT_NE(GameObject::Find("/Crate"), nullptr);
+    Write("templates/Crate.json", R"({"name": "Box"})");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Shelf"));
+    EXPECT_NE(GameObject::Find("/Crate"), nullptr) << "one engine keeps what it read";
+    RestartEngine();
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Shelf"));
+    EXPECT_NE(GameObject::Find("/Box"), nullptr);
 }
 
 }  // namespace
