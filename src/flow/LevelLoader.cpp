@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace ash {
@@ -16,89 +17,93 @@ namespace {
 constexpr const char* kGroupPaths[] = {
     "/_LEVEL/Environment", "/_LEVEL/Light", "/_LEVEL/Roof", "/_ITEM", "/_ENEMY", "/_INTERACT", "/_TECHNICAL"};
 
-// The level being rebuilt; a load runs one level at a time.
-struct Pending {
-    const Scene* scene = nullptr;
-    uint64_t firstRoot = 0;  // tells a new scene from an old one at the same address
-    level::LevelDocument doc;
-    std::array<GameObject*, 7> groups{};
-    size_t next = 0;
-};
-std::unique_ptr<Pending> g_pending;
+// {"level": "levels/Name.dl"}: the level file's records, rebuilt a batch a frame into their groups.
+class LevelJob : public LoadJob {
+  public:
+    bool Step(SceneBuild& b) override {
+        if (!opened_ && !Open(b)) return true;
+        size_t end = std::min(doc_.records.size(), next_ + LevelLoader::kRecordsPerFrame);
+        for (; next_ < end; ++next_) {
+            const level::LevelRecord& r = doc_.records[next_];
+            std::string err;
+            if (!level::Rebuild(r, *groups_[static_cast<int>(r.container)], err, &b.scene)) {
+                b.error =
+                    b.file + ": level record " + std::to_string(next_ + 1) + " \"" + r.objName + "\": " + err;
+                return true;
+            }
+        }
+        b.progress = doc_.records.empty() ? 1.f : float(next_) / float(doc_.records.size());
+        if (next_ < doc_.records.size()) return false;
+        LevelLoader::PlacePlayer(b.scene);
+        return true;
+    }
+    void Cancel() override { doc_ = {}; }
 
-uint64_t FirstRootId(const Scene& s) {
-    return s.rootCount() ? s.GetRoot(0)->instanceId() : 0;
-}
-
-bool Step(SceneBuild& b) {
-    auto it = b.data.find("level");
-    if (it == b.data.end()) return true;
-    if (!g_pending || g_pending->scene != &b.scene || g_pending->firstRoot != FirstRootId(b.scene)) {
-        if (!it->is_string()) {
+  private:
+    bool Open(SceneBuild& b) {
+        opened_ = true;
+        const auto& name = b.data.at("level");
+        if (!name.is_string()) {
             b.error = b.file + ": \"level\" names a level file";
-            return true;
+            return false;
         }
         std::string err;
-        std::string path = level::ResolveLevelPath(it->get<std::string>(), err);
+        std::string path = level::ResolveLevelPath(name.get<std::string>(), err);
         if (path.empty()) {
             b.error = b.file + ": " + err;
-            return true;
+            return false;
         }
-        auto p = std::make_unique<Pending>();
-        if (!level::Load(path, p->doc, err)) {
+        if (!level::Load(path, doc_, err)) {
             b.error = err;
-            return true;
+            return false;
         }
-        p->scene = &b.scene;
-        p->firstRoot = FirstRootId(b.scene);
-        p->groups = LevelLoader::Groups(b.scene);
-        g_pending = std::move(p);
+        groups_ = LevelLoader::Groups(b.scene);
+        return true;
     }
-    Pending& p = *g_pending;
-    size_t end = std::min(p.doc.records.size(), p.next + LevelLoader::kRecordsPerFrame);
-    for (; p.next < end; ++p.next) {
-        const level::LevelRecord& r = p.doc.records[p.next];
-        std::string err;
-        if (!level::Rebuild(r, *p.groups[static_cast<int>(r.container)], err, &b.scene)) {
-            b.error =
-                b.file + ": level record " + std::to_string(p.next + 1) + " \"" + r.objName + "\": " + err;
-            g_pending.reset();
-            return true;
-        }
-    }
-    b.progress = p.doc.records.empty() ? 1.f : float(p.next) / float(p.doc.records.size());
-    if (p.next < p.doc.records.size()) return false;
-    LevelLoader::PlacePlayer(b.scene);
-    g_pending.reset();
-    return true;
-}
+
+    bool opened_ = false;
+    level::LevelDocument doc_;
+    std::array<GameObject*, 7> groups_{};
+    size_t next_ = 0;
+};
 
 // {"shell": "LevelShell"}: the shell template's children become the scene's root objects.
-bool AddShell(SceneBuild& b) {
-    auto it = b.data.find("shell");
-    if (it == b.data.end()) return true;
-    if (!it->is_string()) {
-        b.error = b.file + ": \"shell\" names a template";
-        return true;
-    }
-    const GameObject* shell = Content::Template(it->get<std::string>());
-    if (!shell) {
-        b.error = b.file + ": no shell template \"" + it->get<std::string>() + "\"";
-        return true;
-    }
-    std::vector<GameObject*> added;
-    for (auto& child : shell->children()) added.push_back(b.scene.AddRoot(CloneTree(*child)));
-    for (GameObject* g : added)
-        if (std::string err; !Content::ResolveReferences(*g, &b.scene, err)) {
-            b.error = b.file + ": shell \"" + it->get<std::string>() + "\": " + g->name + ": " + err;
+class ShellJob : public LoadJob {
+  public:
+    bool Step(SceneBuild& b) override {
+        const auto& name = b.data.at("shell");
+        if (!name.is_string()) {
+            b.error = b.file + ": \"shell\" names a template";
             return true;
         }
-    return true;
+        const GameObject* shell = Content::Template(name.get<std::string>());
+        if (!shell) {
+            b.error = b.file + ": no shell template \"" + name.get<std::string>() + "\"";
+            return true;
+        }
+        std::vector<GameObject*> added;
+        for (auto& child : shell->children()) added.push_back(b.scene.AddRoot(CloneTree(*child)));
+        for (GameObject* g : added)
+            if (std::string err; !Content::ResolveReferences(*g, &b.scene, err)) {
+                b.error = b.file + ": shell \"" + name.get<std::string>() + "\": " + g->name + ": " + err;
+                return true;
+            }
+        return true;
+    }
+};
+
+// A job for the scenes whose file has `key`.
+template <class Job>
+SceneManager::Phase When(const char* key) {
+    return [key](SceneBuild& b) -> std::unique_ptr<LoadJob> {
+        if (!b.data.contains(key)) return nullptr;
+        return std::make_unique<Job>();
+    };
 }
 
 [[maybe_unused]] const bool kPhases =
-    (SceneManager::AddLoadPhase("level shell", LevelLoader::kShellPhaseOrder, AddShell),
-     SceneManager::AddLoadPhase("level", LevelLoader::kPhaseOrder, Step), true);
+    (SceneManager::AddLoadPhase("level shell", LevelLoader::kShellPhaseOrder, When<ShellJob>("shell")),
+     SceneManager::AddLoadPhase("level", LevelLoader::kPhaseOrder, When<LevelJob>("level")), true);
 
 }  // namespace
 

@@ -228,5 +228,77 @@ TEST_F(NavigationTest, SceneLoadBakesTheLevel) {
     std::filesystem::remove_all(assets);
 }
 
+// {"failLast": "why"}: a phase after navigation baking that fails the load.
+[[maybe_unused]] const bool kFailLast =
+    (SceneManager::AddLoadPhase("fail last", 300,
+                                [](SceneBuild& b) -> std::unique_ptr<LoadJob> {
+                                    if (b.data.contains("failLast"))
+                                        b.error = b.file + ": " + b.data["failLast"].get<std::string>();
+                                    return nullptr;
+                                }),
+     true);
+
+// Loads that end without their scene going live never put their mesh in use.
+TEST_F(NavigationTest, OnlyTheSceneThatGoesLiveGetsItsMesh) {
+    std::string assets = MakeTempDir("ashvale-nav-assets");
+    std::filesystem::create_directories(assets + "/scenes");
+    // A floor at `x`, baked in small tiles: several frames of baking.
+    auto maze = [&](const std::string& name, int x, const std::string& extra) {
+        std::string text = R"({"navigation": {"agentRadius": 0.4, "tileSize": 16}, )" + extra +
+                           R"("objects": [{"name": "Floor", "transform": {"position": [)" +
+                           std::to_string(x) +
+                           R"(, -0.5, 0]}, "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]}]})";
+        ASSERT_TRUE(files::WriteAtomic(assets + "/scenes/" + name + ".json", text));
+    };
+    maze("Near", 0, "");
+    maze("Far", 100, "");
+    maze("NearFails", 0, R"("failLast": "a broken ending", )");
+    ASSERT_TRUE(files::WriteAtomic(assets + "/scenes/Plain.json", R"({"objects": [{"name": "Plain"}]})"));
+    assetsDir = assets;
+    RestartEngine();
+    NavMeshHit hit;
+    auto walkableAt = [&hit](float x) { return NavMesh::SamplePosition({x, 0, 0}, hit, 1); };
+    // Starts loading "Near" and stops in the middle of its bake.
+    auto startNear = [this] {
+        auto op = SceneManager::LoadSceneAsync("Near");
+        for (int i = 0; i < 20 && op->progress() <= 0.77f; ++i) Step();
+        EXPECT_GT(op->progress(), 0.77f);
+        EXPECT_LT(op->progress(), 0.9f) << "still baking";
+        return op;
+    };
+
+    auto near = startNear();
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Plain"));
+    Step(30);
+    EXPECT_TRUE(near->failed());
+    EXPECT_FALSE(NavMesh::HasNavMesh()) << "the abandoned bake never comes back";
+
+    near = startNear();
+    auto far = SceneManager::LoadSceneAsync("Far");
+    for (int i = 0; i < 60 && !far->isDone(); ++i) Step();
+    ASSERT_TRUE(far->isDone());
+    ASSERT_FALSE(far->failed()) << far->error();
+    EXPECT_TRUE(walkableAt(100));
+    EXPECT_FALSE(walkableAt(0)) << "the replaced load's floor is not in the mesh";
+
+    // The same floor as "Near", and a phase after the bake that fails.
+    for (bool async : {false, true}) {
+        SCOPED_TRACE(async ? "over frames" : "at once");
+        if (async) {
+            auto op = SceneManager::LoadSceneAsync("NearFails");
+            for (int i = 0; i < 60 && !op->isDone(); ++i) Step();
+            EXPECT_TRUE(op->failed());
+        } else {
+            std::string error;
+            EXPECT_FALSE(SceneManager::LoadSceneNow("NearFails", &error));
+            EXPECT_NE(error.find("a broken ending"), std::string::npos) << error;
+        }
+        Step(2);
+        EXPECT_TRUE(walkableAt(100)) << "the running level keeps its mesh";
+        EXPECT_FALSE(walkableAt(0));
+    }
+    std::filesystem::remove_all(assets);
+}
+
 }  // namespace
 }  // namespace ash::test

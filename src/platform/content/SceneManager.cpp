@@ -48,7 +48,7 @@ std::vector<std::string>& BuildList() {
 
 }  // namespace
 
-// One scene being built over frames.
+// One scene being built over frames, with the jobs of its load phases.
 struct SceneLoader {
     enum class Stage { Parse, Build, Phases, Ready, Finished };
     std::shared_ptr<AsyncOperation> op;
@@ -60,6 +60,15 @@ struct SceneLoader {
     size_t next = 0;
     size_t phase = 0;
     std::vector<PhaseEntry> phases;
+    // The jobs of the phases run so far; the last one belongs to the running phase once it is made.
+    std::vector<std::unique_ptr<LoadJob>> jobs;
+    bool phaseStarted = false;
+    bool advancing = false;  // a job is stepping: an abandon waits until it returns
+
+    SceneLoader() = default;
+    SceneLoader(const SceneLoader&) = delete;
+    SceneLoader& operator=(const SceneLoader&) = delete;
+    ~SceneLoader() { Release(); }
 
     void Init(std::string_view n) {
         op = std::make_shared<AsyncOperation>();
@@ -67,12 +76,45 @@ struct SceneLoader {
         name = std::string(n);
     }
 
+    // The load ends without its scene going live.
+    void Release() {
+        auto dropped = std::move(jobs);
+        for (auto& j : dropped)
+            if (j) j->Cancel();
+        scene.reset();
+    }
+
     void Fail(const std::string& e) {
+        Log::Error("scene '{}' not loaded: {}", name, e);
+        End(e);
+    }
+
+    // Another load replaced this one, or the engine stopped.
+    void Abandon(const std::string& why) {
+        if (stage == Stage::Finished) return;
+        Log::Warn("scene load of '{}' abandoned: {}", name, why);
+        End("abandoned: " + why);
+    }
+
+    void End(const std::string& e) {
         op->error_ = e;
         op->done_ = true;
         stage = Stage::Finished;
-        scene.reset();
-        Log::Error("scene '{}' not loaded: {}", name, e);
+        if (!advancing) Release();
+    }
+
+    // Runs `f`, turning an exception thrown from data or a phase into a failed load.
+    template <class F>
+    bool Guarded(const char* what, F&& f) {
+        try {
+            f();
+            return true;
+        } catch (const std::exception& e) {
+            if (stage != Stage::Finished) Fail(file + ": " + what + ": " + e.what());
+        } catch (...) {
+            if (stage != Stage::Finished) Fail(file + ": " + what + ": unknown error");
+        }
+        return false;
     }
 
     // Advances one frame's worth of work; `all` runs to the end.
@@ -96,56 +138,81 @@ struct SceneLoader {
                     op->progress_ = 0.05f;
                     break;
                 }
-                case Stage::Build: {
-                    const auto& objs = data.contains("objects") ? data["objects"] : nlohmann::json::array();
-                    if (!objs.is_array()) return Fail(file + ": 'objects' must be a list");
-                    size_t end =
-                        all ? objs.size() : std::min(objs.size(), next + static_cast<size_t>(g_batch));
-                    for (; next < end; ++next) {
-                        std::string err;
-                        auto go = Content::BuildNode(objs[next], file,
-                                                     "objects[" + std::to_string(next) + "]", err);
-                        if (!go) return Fail(err);
-                        if (!Content::ResolveReferences(*go, nullptr, err))
-                            return Fail(file + ": objects[" + std::to_string(next) + "]: " + err);
-                        scene->AddRoot(std::move(go));
-                    }
-                    op->progress_ = 0.05f + 0.45f * (objs.empty() ? 1.f : float(next) / float(objs.size()));
-                    if (next >= objs.size()) {
-                        for (size_t i = 0; i < scene->rootCount(); ++i) {
-                            std::string err;
-                            if (!Content::ResolveReferences(*scene->GetRoot(i), scene.get(), err))
-                                return Fail(file + ": " + scene->GetRoot(i)->name + ": " + err);
-                        }
-                        stage = Stage::Phases;
-                    }
+                case Stage::Build:
+                    if (!Guarded("building objects", [&] { BuildObjects(all); })) return;
                     break;
-                }
                 case Stage::Phases: {
                     if (phase >= phases.size()) {
                         stage = Stage::Ready;
                         break;
                     }
+                    const std::string what = "load phase '" + phases[phase].name + "'";
                     SceneBuild b{*scene, data, file, {}, 0};
-                    bool finished = phases[phase].step(b);
-                    if (!b.error.empty()) return Fail(b.error);
+                    bool finished = false;
+                    advancing = true;
+                    bool ok = Guarded(what.c_str(), [&] {
+                        if (!phaseStarted) {
+                            jobs.push_back(phases[phase].step(b));
+                            phaseStarted = true;
+                        }
+                        finished = !jobs.back() || (b.error.empty() && jobs.back()->Step(b));
+                    });
+                    advancing = false;
+                    if (ok && stage != Stage::Finished && !b.error.empty()) Fail(b.error);
+                    if (stage == Stage::Finished) {
+                        Release();
+                        return;
+                    }
                     float within = finished ? 1.f : std::clamp(b.progress, 0.f, 1.f);
                     op->progress_ = 0.5f + 0.4f * (float(phase) + within) / float(phases.size());
-                    if (finished) ++phase;
+                    if (finished) {
+                        ++phase;
+                        phaseStarted = false;
+                    }
                     break;
                 }
-                case Stage::Ready:
+                case Stage::Ready: {
                     op->progress_ = 0.9f;
                     if (!op->allowSceneActivation && !all) return;
-                    Engine::Get().ReplaceActiveScene(std::move(scene));
+                    bool ok = Guarded("activation", [&] {
+                        for (auto& j : jobs)
+                            if (j) j->Activate();
+                    });
+                    if (!ok) return;
+                    jobs.clear();
                     op->progress_ = 1.f;
                     op->done_ = true;
                     stage = Stage::Finished;
+                    Engine::Get().ReplaceActiveScene(std::move(scene));
                     return;
+                }
                 case Stage::Finished:
                     return;
             }
         } while (all || stage == Stage::Ready);
+    }
+
+    void BuildObjects(bool all) {
+        const auto& objs = data.contains("objects") ? data["objects"] : nlohmann::json::array();
+        if (!objs.is_array()) return Fail(file + ": 'objects' must be a list");
+        size_t end = all ? objs.size() : std::min(objs.size(), next + static_cast<size_t>(g_batch));
+        for (; next < end; ++next) {
+            std::string err;
+            auto go = Content::BuildNode(objs[next], file, "objects[" + std::to_string(next) + "]", err);
+            if (!go) return Fail(err);
+            if (!Content::ResolveReferences(*go, nullptr, err))
+                return Fail(file + ": objects[" + std::to_string(next) + "]: " + err);
+            scene->AddRoot(std::move(go));
+        }
+        op->progress_ = 0.05f + 0.45f * (objs.empty() ? 1.f : float(next) / float(objs.size()));
+        if (next >= objs.size()) {
+            for (size_t i = 0; i < scene->rootCount(); ++i) {
+                std::string err;
+                if (!Content::ResolveReferences(*scene->GetRoot(i), scene.get(), err))
+                    return Fail(file + ": " + scene->GetRoot(i)->name + ": " + err);
+            }
+            stage = Stage::Phases;
+        }
     }
 };
 
@@ -154,7 +221,13 @@ namespace {
 // Runs scene loads at the start of frames, before anything updates.
 class SceneLoadSystem : public EngineSystem {
   public:
-    SceneLoadSystem() { Content::ClearCache(); }
+    // The cached templates were built from this engine's asset folder: they go when it stops (the
+    // next engine may read another folder). A load still running is dropped with its jobs.
+    ~SceneLoadSystem() override {
+        if (loader) loader->Abandon("the engine stopped");
+        loader.reset();
+        Content::ClearCache();
+    }
     const char* name() const override { return "scenes"; }
     int order() const override { return -100; }
     void FrameBegin() override {
@@ -163,6 +236,7 @@ class SceneLoadSystem : public EngineSystem {
         current->Advance(immediate);
         if (current->stage == SceneLoader::Stage::Finished && loader == current) loader.reset();
     }
+
     std::shared_ptr<SceneLoader> loader;
     bool immediate = false;
 };
@@ -194,8 +268,7 @@ std::shared_ptr<AsyncOperation> Queue(std::string_view name, bool immediate) {
         l->Fail("no engine is running");
         return l->op;
     }
-    if (s->loader && !s->loader->op->isDone())
-        Log::Warn("scene load of '{}' replaced by '{}'", s->loader->name, name);
+    if (s->loader) s->loader->Abandon("replaced by a load of '" + std::string(name) + "'");
     s->loader = l;
     s->immediate = immediate;
     return l->op;
@@ -232,6 +305,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
 }
 
 bool SceneManager::LoadSceneNow(std::string_view name, std::string* error) {
+    // This load changes the scene before a load still running would: that one is pointless now.
+    if (SceneLoadSystem* s = System(); s && s->loader)
+        s->loader->Abandon("the scene '" + std::string(name) + "' was loaded at once");
     auto l = MakeLoader(name);
     if (l->stage != SceneLoader::Stage::Finished) l->Advance(true);
     if (error) *error = l->op->error_;
@@ -258,8 +334,8 @@ int SceneManager::GetBuildIndexByName(std::string_view name) {
     return -1;
 }
 
-void SceneManager::AddLoadPhase(std::string name, int order, Phase step) {
-    Phases().push_back({std::move(name), order, std::move(step)});
+void SceneManager::AddLoadPhase(std::string name, int order, Phase start) {
+    Phases().push_back({std::move(name), order, std::move(start)});
 }
 
 void SceneManager::SetBatchSize(int objects) {

@@ -2,6 +2,8 @@
 // Scenes by name or build index (assets/scenes/build.json), loaded from assets/scenes/<Name>.json.
 // Loading runs over frames: parse, build objects in batches, then the registered load phases (level
 // records, navigation baking, ...). Progress goes 0 -> 0.9 and waits there until activation is allowed.
+// Each phase keeps its work for one load in a job owned by that load. A load that fails (bad file,
+// exception from data) or is replaced by another load cancels its jobs; the running scene stays as it was.
 //
 // A scene file: {"objects": [ object nodes, see Content.h ], ...other keys read by load phases}
 #include "platform/core/Scene.h"
@@ -43,6 +45,21 @@ struct SceneBuild {
     float progress = 0;  // the phase's own progress in 0..1, for the loading gauge
 };
 
+// One load phase's work for one load: made when the phase's turn comes, owned by that load and dropped
+// with it. Everything a phase keeps between frames lives here.
+class LoadJob {
+  public:
+    virtual ~LoadJob() = default;
+    // One frame's work; true when finished. Setting `b.error` fails the load.
+    virtual bool Step(SceneBuild& b) = 0;
+    // The load ended without its scene going live (it failed, another load replaced it, the running
+    // scene changed under it, the engine stopped): let go of what it holds. Also called on jobs that
+    // had finished.
+    virtual void Cancel() {}
+    // The load finished and its scene goes live now: hand over what the job made for it.
+    virtual void Activate() {}
+};
+
 class SceneManager {
   public:
     // Loads at the end of this frame (or at once when no frame is running).
@@ -58,9 +75,11 @@ class SceneManager {
     static std::string GetSceneNameByBuildIndex(int index);  // "" when out of range
     static int GetBuildIndexByName(std::string_view name);   // -1 when not in the list
 
-    // A phase runs once a frame until it returns true. Lower `order` runs first.
-    using Phase = std::function<bool(SceneBuild&)>;
-    static void AddLoadPhase(std::string name, int order, Phase step);
+    // A phase makes a job for each load when its turn comes (null: nothing to do for this scene; it may
+    // also fail the load through `b.error`). The job runs once a frame until it is finished. Lower
+    // `order` runs first.
+    using Phase = std::function<std::unique_ptr<LoadJob>(SceneBuild&)>;
+    static void AddLoadPhase(std::string name, int order, Phase start);
     // Objects built per frame while loading.
     static void SetBatchSize(int objects);
 };

@@ -18,6 +18,15 @@ struct NavMeshData {
 };
 
 namespace nav {
+inline void ToDt(const Vec3& v, float* out) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+}
+inline Vec3 FromDt(const float* v) {
+    return Vec3(v[0], v[1], v[2]);
+}
+
 // Every walkable polygon carries this flag: Detour's default filter skips polygons without flags.
 constexpr unsigned short kWalkFlag = 1;
 // Search nodes of the general-purpose query (sampling, paths for game code, placing targets).

@@ -26,8 +26,9 @@ class NavigationSystem : public EngineSystem {
     static NavigationSystem* Current();
 
     void Install(std::shared_ptr<NavMeshData> mesh);
-    // A mesh for a scene that is still loading; it goes in use when that scene starts.
-    void SetPending(const Scene* scene, std::shared_ptr<NavMeshData> mesh);
+    // The mesh baked for the scene a load is putting in use (null: none); it goes in use with the scene
+    // change that follows, and any scene change without one removes the mesh.
+    void SetNextSceneMesh(std::shared_ptr<NavMeshData> mesh);
     const std::shared_ptr<NavMeshData>& mesh() const;
 
     // Paths planned from scratch so far (small moves of a destination only adjust the path's end).
