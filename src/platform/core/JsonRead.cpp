@@ -60,10 +60,6 @@ bool ReadBool(const nlohmann::json& j, bool& out, std::string& err) {
         out = j.get<bool>();
         return true;
     }
-    if (j.is_number_integer() && (j == 0 || j == 1)) {
-        out = j == 1;
-        return true;
-    }
     err = "expected true or false" + Got(j);
     return false;
 }

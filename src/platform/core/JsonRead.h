@@ -12,7 +12,7 @@
 
 namespace ash::jsonread {
 
-// true/false; the integers 0 and 1 are taken too, as older data writes them.
+// Only true and false: a number is not a truth value, as a truth value is not a number.
 bool ReadBool(const nlohmann::json& j, bool& out, std::string& err);
 bool ReadText(const nlohmann::json& j, std::string& out, std::string& err);
 // Whole numbers in [lo, hi]. 3.0 counts as whole; 3.5, true and "7" do not.
