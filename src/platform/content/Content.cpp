@@ -117,7 +117,13 @@ bool ApplyComponents(GameObject& go, const nlohmann::json& list, bool merge, con
                 return false;
             }
             std::string err;
-            if (!f->fromJson(*c, it.value(), err)) {
+            bool ok = false;
+            try {
+                ok = f->fromJson(*c, it.value(), err);
+            } catch (const std::exception& e) {
+                err = e.what();  // a reader that does not check its input
+            }
+            if (!ok) {
                 error = At(file, here, it.key()) + ": " + err;
                 return false;
             }
