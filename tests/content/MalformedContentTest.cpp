@@ -246,6 +246,8 @@ TEST_F(MalformedContentTest, BrokenTemplatesLogTheirPlaceAndAddNothing) {
          ": components[0].clip: events[0]: 'int': expected a whole number"},
         {R"({"components": [{"type": "MalformedProbe", "careless": {"n": "seven"}}]})",
          ": components[0].careless: [json.exception.type_error.302]"},
+        {R"({"components": [{"type": "Dropdown", "options": ["a", {"text": 5}]}]})",
+         ": components[0].options: [1]: 'text': expected a text"},
         {R"({"children": [{"name": "A"}, {"children": [{"layer": 3.5}]}]})",
          ": children[1]/children[0]: 'layer': expected a whole number"},
         {R"({"template": 4})", ": template: expected a text"},
