@@ -6,6 +6,7 @@
 #include "platform/content/SceneManager.h"
 #include "platform/core/CallList.h"
 #include "platform/core/Files.h"
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "support/TestEngine.h"
@@ -13,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
@@ -40,6 +42,9 @@ class MalformedProbe : public Component {
     CallList onHit;
     AnimationClip clip;
     CarelessValue careless;
+    void SetCount(int c) { count = c; }
+    void SetLevel(std::uint8_t l) { level = l; }
+    void SetSpeed(float s) { speed = s; }
 };
 
 }  // namespace
@@ -77,6 +82,9 @@ ASH_REGISTER(MalformedProbe, Component) {
     t.Field("onHit", &MalformedProbe::onHit);
     t.Field("clip", &MalformedProbe::clip);
     t.Field("careless", &MalformedProbe::careless);
+    t.Method("SetCount", &MalformedProbe::SetCount);
+    t.Method("SetLevel", &MalformedProbe::SetLevel);
+    t.Method("SetSpeed", &MalformedProbe::SetSpeed);
 }
 
 ASH_LEVEL_ATTRIBUTES(MalformedProbe, 990) {
@@ -153,6 +161,44 @@ const std::vector<Case>& BadNumbers() {
     return cases;
 }
 
+// Strict, not fussy: values at the edges of their types are still taken.
+TEST(JsonReadTest, EdgeValuesThatFitAreTaken) {
+    auto j = [](const char* text) { return nlohmann::json::parse(text); };
+    std::string err;
+    int i = 0;
+    for (auto [text, want] : {std::pair{"2147483647", 2147483647},
+                              {"-2147483648", -2147483647 - 1},
+                              {"3.0", 3},
+                              {"-0.0", 0},
+                              {"1e3", 1000}}) {
+        EXPECT_TRUE(jsonread::Read(j(text), i, err)) << text << ": " << err;
+        EXPECT_EQ(i, want) << text;
+    }
+    for (const char* text : {"2147483648", "-2147483649", "9223372036854775808", "18446744073709551615"})
+        EXPECT_FALSE(jsonread::Read(j(text), i, err)) << text;
+    std::uint8_t small = 0;
+    EXPECT_TRUE(jsonread::Read(j("255"), small, err));
+    EXPECT_EQ(small, 255);
+    unsigned long long big = 0;
+    EXPECT_TRUE(jsonread::Read(j("18446744073709551615"), big, err)) << err;
+    EXPECT_EQ(big, 18446744073709551615ULL);
+    EXPECT_FALSE(jsonread::Read(j("1.8446744073709552e19"), big, err)) << "2^64 does not fit";
+    float f = 0;
+    EXPECT_TRUE(jsonread::Read(j("3.4e38"), f, err)) << err;
+    EXPECT_TRUE(jsonread::Read(j("-7"), f, err));
+    EXPECT_EQ(f, -7.f);
+    EXPECT_FALSE(jsonread::Read(j("3.5e38"), f, err));
+    double d = 0;
+    EXPECT_TRUE(jsonread::Read(j("1e300"), d, err)) << "a double field takes what a float field cannot";
+    EXPECT_FALSE(jsonread::Read(nlohmann::json(std::nan("")), d, err)) << "NaN is not data";
+    EXPECT_EQ(err, "expected a number of size at most 1.7976931348623157e+308, got NaN");
+    ProbeMode mode = ProbeMode::Calm;
+    EXPECT_TRUE(FieldTraits<ProbeMode>::FromJson(j("1"), mode, err));
+    EXPECT_EQ(mode, ProbeMode::Angry);
+    EXPECT_TRUE(FieldTraits<ProbeMode>::FromJson(j("\"Calm\""), mode, err));
+    EXPECT_EQ(mode, ProbeMode::Calm);
+}
+
 TEST_F(MalformedContentTest, ConfiguredCallsWithBadArgumentsAreRefused) {
     std::vector<Case> cases = {
         {R"({"method": "Hit", "bool": "yes"})", "[0]: 'bool': expected true or false, got \"yes\""},
@@ -179,6 +225,37 @@ TEST_F(MalformedContentTest, ConfiguredCallsWithBadArgumentsAreRefused) {
         EXPECT_THAT(err, ::testing::HasSubstr(c.expect)) << c.data;
         EXPECT_EQ(list.calls.size(), 1u) << c.data << ": a refused list keeps what it had";
     }
+}
+
+// Arguments reach operations from calls, clip events and the runner; out of range they are refused.
+TEST_F(MalformedContentTest, OperationArgumentsOutOfRangeAreRefused) {
+    auto* probe = GameObject::Find("/Keeper")->AddComponent<MalformedProbe>();
+    struct ArgCase {
+        const char* method;
+        Arg arg;
+        bool taken;
+    } cases[] = {
+        {"SetCount", 1e30f, false},
+        {"SetCount", std::nanf(""), false},
+        {"SetCount", std::string("5000000000"), false},
+        {"SetCount", 2.75f, true},  // integer parameters drop the fraction
+        {"SetLevel", 256, false},
+        {"SetLevel", -1, false},
+        {"SetLevel", std::string("300"), false},
+        {"SetLevel", 255, true},
+        {"SetSpeed", std::string("1e300"), false},
+        {"SetSpeed", std::string("1e30"), true},
+    };
+    for (auto& c : cases) {
+        std::string result, error;
+        EXPECT_EQ(Registry::Invoke(*probe, c.method, std::span<const Arg>(&c.arg, 1), result, error), c.taken)
+            << c.method << " " << ArgToString(c.arg) << ": " << error;
+        if (!c.taken) {
+            EXPECT_THAT(error, ::testing::HasSubstr("out of range")) << c.method << " " << ArgToString(c.arg);
+        }
+    }
+    EXPECT_EQ(probe->count, 2);
+    EXPECT_EQ(probe->level, 255);
 }
 
 TEST_F(MalformedContentTest, ClipsWithBadValuesAreRefused) {
