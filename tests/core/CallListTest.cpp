@@ -149,6 +149,10 @@ TEST_F(CallListTest, ListenersRemovedDuringARunAreSkippedAndCopiesStartWithoutLi
     EXPECT_EQ(copy.calls.size(), 1u);
     EXPECT_EQ(copy.listenerCount(), 0u) << "listeners belong to the list they were added to";
     EXPECT_EQ(list.listenerCount(), 2u);
+    std::vector<CallList> lists(1);
+    lists[0].AddListener([] {});
+    lists.resize(64);  // moves, as a component's lists do when their owner's storage grows
+    EXPECT_EQ(lists[0].listenerCount(), 1u) << "a moved list keeps its listeners";
 
     Signal<int> changed;
     int sum = 0;
@@ -158,6 +162,12 @@ TEST_F(CallListTest, ListenersRemovedDuringARunAreSkippedAndCopiesStartWithoutLi
     }
     changed.Emit(5);
     EXPECT_EQ(sum, 2) << "a dropped connection hears nothing more";
+    Connection kept = changed.Connect([&](int v) { sum += v; });
+    Signal<int> moved = std::move(changed);
+    moved.Emit(3);
+    kept.Disconnect();
+    moved.Emit(100);
+    EXPECT_EQ(sum, 5) << "a connection follows its signal when the signal moves";
 }
 
 }  // namespace
