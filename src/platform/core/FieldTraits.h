@@ -157,8 +157,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
         return false;
     }
     static bool FromJson(const nlohmann::json& j, E& v, std::string& err) {
-        if (std::string name; j.is_string() && jsonread::ReadText(j, name, err))
-            return FromString(name, v, err);
+        if (j.is_string()) return FromString(j.get<std::string>(), v, err);
         long long i = 0;
         if (!j.is_number() || !jsonread::ReadInteger(j, std::numeric_limits<int>::min(),
                                                      std::numeric_limits<int>::max(), i, err)) {
