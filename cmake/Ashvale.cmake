@@ -18,8 +18,10 @@ target_compile_definitions(ash_options INTERFACE
   ASH_SOURCE_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
   GLM_FORCE_XYZW_ONLY=0 GLM_ENABLE_EXPERIMENTAL)
 if(ASH_SANITIZE)
-  target_compile_options(ash_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  target_link_options(ash_options INTERFACE -fsanitize=address,undefined)
+  # GCC leaves float-to-integer overflow out of "undefined"; data readers need it checked.
+  target_compile_options(ash_options INTERFACE -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
+  target_link_options(ash_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 set_property(GLOBAL PROPERTY ASH_LIBRARIES "")

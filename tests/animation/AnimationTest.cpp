@@ -287,7 +287,7 @@ TEST_F(AnimationTest, BadClipDataNamesTheFault) {
         {R"({"tracks": [{"keys": [[0, 1]]}]})", "'property' is required"},
         {R"({"tracks": [{"property": "localScale", "keys": [[0, [1, 1]], [1, 2]]}]})",
          "same number of values"},
-        {R"({"events": [{"time": "soon", "function": "Hit"}]})", "'time' must be a number"},
+        {R"({"events": [{"time": "soon", "function": "Hit"}]})", "events[0]: 'time': expected a number"},
         {R"({"wrapMode": "Sometimes"})", "unknown value"},
     };
     for (auto& c : cases) {

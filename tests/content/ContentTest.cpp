@@ -1,9 +1,14 @@
 #include "platform/content/Content.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/CallList.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "support/TestEngine.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
 
 namespace ash {
 
@@ -106,6 +111,34 @@ TEST_F(ContentTest, LoadErrorsNameTheFileAndLeaveTheRunningScene) {
         Log::ClearMemory();
         EXPECT_EQ(Content::Template(c.name), nullptr) << c.name;
         EXPECT_TRUE(Log::Contains(c.expect)) << c.name;
+    }
+}
+
+// The checked readers are strict: every template and scene object the game ships must still build.
+TEST_F(ContentTest, ShippedTemplatesAndSceneObjectsBuild) {
+    assetsDir = test::AssetsDir();
+    RestartEngine();
+    Content::ClearCache();
+    std::string dir = Content::AssetPath("templates");
+    auto templates = files::List(dir, "*.json", true);
+    ASSERT_FALSE(templates.empty());
+    for (const std::string& file : templates) {
+        std::filesystem::path rel = std::filesystem::path(file).lexically_relative(dir);
+        std::string name = (rel.parent_path() / rel.stem()).generic_string();
+        Log::ClearMemory();
+        EXPECT_NE(Content::Template(name), nullptr)
+            << name << ": " << (Log::Lines().empty() ? "" : Log::Lines().back());
+    }
+    for (const std::string& file : files::List(Content::AssetPath("scenes"), "*.json", false)) {
+        if (file.ends_with("build.json")) continue;
+        auto j = nlohmann::json::parse(*files::ReadAll(file));
+        const auto& objects = j.contains("objects") ? j["objects"] : nlohmann::json::array();
+        for (size_t i = 0; i < objects.size(); ++i) {
+            std::string err;
+            EXPECT_NE(Content::BuildNode(objects[i], file, "objects[" + std::to_string(i) + "]", err),
+                      nullptr)
+                << err;
+        }
     }
 }
 

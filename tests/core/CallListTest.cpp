@@ -92,5 +92,83 @@ TEST_F(CallListTest, InvokeConvertsTextArgumentsAndReturnsResults) {
     EXPECT_FALSE(Registry::Invoke(*lamp, "Twice", {}, result, error));
 }
 
+// Edits its own call list from inside a call, as a trigger that clears itself does.
+class CallListSelfEditor : public Component {
+  public:
+    CallList list;
+    int counted = 0;
+    void Count() { ++counted; }
+    void ClearList() { list.calls.clear(); }
+    void Grow() {
+        for (int i = 0; i < 64; ++i) list.Add(gameObjectPtr(), "CallListSelfEditor", "Count");
+    }
+};
+
+}  // namespace
+
+ASH_REGISTER(CallListSelfEditor, Component) {
+    t.Method("Count", &CallListSelfEditor::Count);
+    t.Method("ClearList", &CallListSelfEditor::ClearList);
+    t.Method("Grow", &CallListSelfEditor::Grow);
+}
+
+namespace {
+
+TEST_F(CallListTest, ACallMayEditTheListItRunsFrom) {
+    auto* ed = GameObject::Create("Editor")->AddComponent<CallListSelfEditor>();
+    GameObject* g = &ed->gameObject();
+    for (const char* first : {"ClearList", "Grow"}) {
+        ed->counted = 0;
+        ed->list.calls.clear();
+        ed->list.Add(g, "CallListSelfEditor", first);
+        ed->list.Add(g, "CallListSelfEditor", "Count");
+        ed->list.Add(g, "CallListSelfEditor", "Count");
+        ed->list.Run(ed);
+        EXPECT_EQ(ed->counted, 2) << first << ": the run finishes the calls it started with";
+        ed->counted = 0;
+        ed->list.Run(ed);
+        EXPECT_EQ(ed->counted, std::string(first) == "ClearList" ? 0 : 2 + 64)
+            << first << ": the edit counts next time";
+    }
+}
+
+TEST_F(CallListTest, ListenersRemovedDuringARunAreSkippedAndCopiesStartWithoutListeners) {
+    CallList list;
+    std::vector<std::string> heard;
+    int second = 0;
+    list.AddListener([&] {
+        heard.push_back("first");
+        list.RemoveListener(second);
+        list.AddListener([&] { heard.push_back("late"); });
+    });
+    second = list.AddListener([&] { heard.push_back("second"); });
+    list.Run();
+    EXPECT_EQ(heard, std::vector<std::string>{"first"});
+    list.Add(nullptr, "X", "Y");
+    CallList copy = list;
+    EXPECT_EQ(copy.calls.size(), 1u);
+    EXPECT_EQ(copy.listenerCount(), 0u) << "listeners belong to the list they were added to";
+    EXPECT_EQ(list.listenerCount(), 2u);
+    std::vector<CallList> lists(1);
+    lists[0].AddListener([] {});
+    lists.resize(64);  // moves, as a component's lists do when their owner's storage grows
+    EXPECT_EQ(lists[0].listenerCount(), 1u) << "a moved list keeps its listeners";
+
+    Signal<int> changed;
+    int sum = 0;
+    {
+        Connection c = changed.Connect([&](int v) { sum += v; });
+        changed.Emit(2);
+    }
+    changed.Emit(5);
+    EXPECT_EQ(sum, 2) << "a dropped connection hears nothing more";
+    Connection kept = changed.Connect([&](int v) { sum += v; });
+    Signal<int> moved = std::move(changed);
+    moved.Emit(3);
+    kept.Disconnect();
+    moved.Emit(100);
+    EXPECT_EQ(sum, 5) << "a connection follows its signal when the signal moves";
+}
+
 }  // namespace
 }  // namespace ash

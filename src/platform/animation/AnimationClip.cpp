@@ -1,5 +1,7 @@
 #include "platform/animation/AnimationClip.h"
 
+#include "platform/core/JsonRead.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,9 +15,8 @@ bool KeyValue(const nlohmann::json& v, Keyframe& k, int& n, std::string& err) {
         return true;
     }
     if (v.is_number()) {
-        k.value[0] = v.get<float>();
         n = 1;
-        return true;
+        return jsonread::Read(v, k.value[0], err);
     }
     if (v.is_string()) {
         Color c;
@@ -26,13 +27,11 @@ bool KeyValue(const nlohmann::json& v, Keyframe& k, int& n, std::string& err) {
     }
     if (v.is_array() && !v.empty() && v.size() <= 4) {
         n = static_cast<int>(v.size());
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) {
-                err = "key values must be numbers";
+        for (size_t i = 0; i < v.size(); ++i)
+            if (!jsonread::Read(v[i], k.value[i], err)) {
+                err = "[" + std::to_string(i) + "]: " + err;
                 return false;
             }
-            k.value[i] = v[i].get<float>();
-        }
         return true;
     }
     err = "a key value is a number, a bool, a list of up to 4 numbers or a colour";
@@ -68,14 +67,12 @@ bool AnimationClip::FromJson(const nlohmann::json& j, AnimationClip& c, std::str
         return false;
     }
     AnimationClip out;
-    out.name = j.value("name", std::string());
-    bool hasLength = j.contains("length");
-    if (hasLength) {
-        if (!j["length"].is_number() || j["length"].get<float>() < 0) {
-            err = "'length' must be a number of seconds";
-            return false;
-        }
-        out.length = j["length"].get<float>();
+    if (!jsonread::Optional(j, "name", out.name, err) || !jsonread::Optional(j, "length", out.length, err))
+        return false;
+    bool hasLength = jsonread::Member(j, "length") != nullptr;
+    if (out.length < 0) {
+        err = "'length' must be a number of seconds";
+        return false;
     }
     if (j.contains("wrapMode") && !FieldTraits<WrapMode>::FromJson(j["wrapMode"], out.wrapMode, err)) {
         err = "wrapMode: " + err;
@@ -96,7 +93,7 @@ bool AnimationClip::FromJson(const nlohmann::json& j, AnimationClip& c, std::str
             if (!tj.is_object() || !tj.contains("property") || !tj["property"].is_string())
                 return fail("'property' is required");
             AnimationTrack t;
-            t.path = tj.value("path", std::string());
+            if (!jsonread::Optional(tj, "path", t.path, err)) return fail(err);
             t.property = tj["property"].get<std::string>();
             if (t.property == "active") t.interpolation = Interpolation::Step;
             if (tj.contains("interpolation") &&
@@ -108,15 +105,17 @@ bool AnimationClip::FromJson(const nlohmann::json& j, AnimationClip& c, std::str
             for (auto& kj : tj["keys"]) {
                 Keyframe k;
                 const nlohmann::json* value = nullptr;
+                const nlohmann::json* time = nullptr;
                 if (kj.is_array() && kj.size() == 2 && kj[0].is_number()) {
-                    k.time = kj[0].get<float>();
+                    time = &kj[0];
                     value = &kj[1];
                 } else if (kj.is_object() && kj.contains("t") && kj["t"].is_number() && kj.contains("v")) {
-                    k.time = kj["t"].get<float>();
+                    time = &kj["t"];
                     value = &kj["v"];
                 } else {
                     return fail("a key is [time, value] or {\"t\": time, \"v\": value}");
                 }
+                if (!jsonread::Read(*time, k.time, err)) return fail("key time: " + err);
                 int n = 0;
                 if (!KeyValue(*value, k, n, err)) return fail(err);
                 if (comps && n != comps) return fail("every key needs the same number of values");
@@ -145,18 +144,27 @@ bool AnimationClip::FromJson(const nlohmann::json& j, AnimationClip& c, std::str
                 return fail("'function' is required");
             ClipEvent e;
             e.function = ej["function"].get<std::string>();
-            if (ej.contains("time")) {
-                if (!ej["time"].is_number()) return fail("'time' must be a number");
-                e.time = ej["time"].get<float>();
+            if (!jsonread::Optional(ej, "time", e.time, err)) return fail(err);
+            // The first argument key present gives the argument.
+            bool ok = true;
+            if (ej.contains("int")) {
+                int v = 0;
+                ok = jsonread::Optional(ej, "int", v, err);
+                e.argument = v;
+            } else if (ej.contains("float")) {
+                float v = 0;
+                ok = jsonread::Optional(ej, "float", v, err);
+                e.argument = v;
+            } else if (ej.contains("text")) {
+                std::string v;
+                ok = jsonread::Optional(ej, "text", v, err);
+                e.argument = std::move(v);
+            } else if (ej.contains("bool")) {
+                bool v = false;
+                ok = jsonread::Optional(ej, "bool", v, err);
+                e.argument = v;
             }
-            if (ej.contains("int"))
-                e.argument = ej["int"].get<int>();
-            else if (ej.contains("float"))
-                e.argument = ej["float"].get<float>();
-            else if (ej.contains("text"))
-                e.argument = ej["text"].get<std::string>();
-            else if (ej.contains("bool"))
-                e.argument = ej["bool"].get<bool>();
+            if (!ok) return fail(err);
             if (ej.contains("receiver") &&
                 !FieldTraits<EventReceiver>::FromJson(ej["receiver"], e.receiver, err))
                 return fail(err);

@@ -2,6 +2,7 @@
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 
@@ -48,12 +49,8 @@ bool AnimatorController::FromJson(const nlohmann::json& j, AnimatorController& c
                 const auto& d = pj["default"];
                 if (d.is_boolean())
                     p.defaultValue = d.get<bool>() ? 1.f : 0.f;
-                else if (d.is_number())
-                    p.defaultValue = d.get<float>();
-                else
-                    return err =
-                               "parameters[" + std::to_string(i) + "]: 'default' must be a number or a bool",
-                           false;
+                else if (!jsonread::Read(d, p.defaultValue, err))
+                    return err = "parameters[" + std::to_string(i) + "]: 'default': " + err, false;
             }
             out.parameters.push_back(std::move(p));
         }
@@ -70,12 +67,13 @@ bool AnimatorController::FromJson(const nlohmann::json& j, AnimatorController& c
             if (sj.contains("clip") && !AnimationClip::FromJson(sj["clip"], s.clip, err))
                 return err = at + "clip: " + err, false;
             if (s.clip.name.empty()) s.clip.name = s.name;
-            if (sj.contains("speed")) s.speed = sj["speed"].get<float>();
-            s.speedParameter = sj.value("speedParameter", std::string());
+            if (!jsonread::Optional(sj, "speed", s.speed, err) ||
+                !jsonread::Optional(sj, "speedParameter", s.speedParameter, err))
+                return err = at + err, false;
             out.states.push_back(std::move(s));
         }
     }
-    out.defaultState = j.value("defaultState", std::string());
+    if (!jsonread::Optional(j, "defaultState", out.defaultState, err)) return false;
     if (!out.defaultState.empty() && out.FindState(out.defaultState) < 0)
         return err = "defaultState '" + out.defaultState + "' is not a state", false;
     if (auto* ts = list("transitions")) {
@@ -86,28 +84,29 @@ bool AnimatorController::FromJson(const nlohmann::json& j, AnimatorController& c
             if (!tj.is_object() || !tj.contains("to") || !tj["to"].is_string())
                 return err = at + "'to' is required", false;
             AnimatorTransition t;
-            t.from = tj.value("from", std::string("Any"));
+            t.from = "Any";
+            if (!jsonread::Optional(tj, "from", t.from, err)) return err = at + err, false;
             t.to = tj["to"].get<std::string>();
             if (out.FindState(t.to) < 0) return err = at + "no state '" + t.to + "'", false;
             if (t.from != "Any" && out.FindState(t.from) < 0)
                 return err = at + "no state '" + t.from + "'", false;
             if (tj.contains("exitTime")) {
                 t.hasExitTime = true;
-                t.exitTime = tj["exitTime"].get<float>();
+                if (!jsonread::Optional(tj, "exitTime", t.exitTime, err)) return err = at + err, false;
             }
-            t.canTransitionToSelf = tj.value("canTransitionToSelf", false);
+            if (!jsonread::Optional(tj, "canTransitionToSelf", t.canTransitionToSelf, err))
+                return err = at + err, false;
             if (tj.contains("conditions")) {
                 if (!tj["conditions"].is_array()) return err = at + "'conditions' must be a list", false;
                 for (auto& cj : tj["conditions"]) {
                     AnimatorCondition c;
-                    if (!cj.is_object() || !cj.contains("parameter"))
-                        return err = at + "a condition needs 'parameter'", false;
-                    c.parameter = cj["parameter"].get<std::string>();
+                    if (!cj.is_object() || !jsonread::Required(cj, "parameter", c.parameter, err))
+                        return err = at + "a condition needs 'parameter' (a name)", false;
                     if (out.FindParameter(c.parameter) < 0)
                         return err = at + "no parameter '" + c.parameter + "'", false;
                     if (cj.contains("mode") && !FieldTraits<ConditionMode>::FromJson(cj["mode"], c.mode, err))
                         return err = at + err, false;
-                    c.threshold = cj.value("threshold", 0.f);
+                    if (!jsonread::Optional(cj, "threshold", c.threshold, err)) return err = at + err, false;
                     t.conditions.push_back(std::move(c));
                 }
             }

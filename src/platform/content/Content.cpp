@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 
@@ -70,25 +71,33 @@ void VisitTree(GameObject& g, RefVisitor& v) {
     for (auto& ch : g.children()) VisitTree(*ch, v);
 }
 
-bool ApplyComponents(GameObject& go, const nlohmann::json& list, bool merge, const std::string& where,
-                     std::string& error) {
+// Where a fault is, for messages: "file: children[1]/components[0].size".
+std::string At(const std::string& file, const std::string& path, std::string_view field = {}) {
+    return jsonread::Place(file, path, field);
+}
+std::string Sub(const std::string& path, const std::string& part) {
+    return path.empty() ? part : path + "/" + part;
+}
+
+bool ApplyComponents(GameObject& go, const nlohmann::json& list, bool merge, const std::string& file,
+                     const std::string& path, std::string& error) {
     if (!list.is_array()) {
-        error = where + ": 'components' must be a list";
+        error = At(file, path, "components") + ": must be a list";
         return false;
     }
     for (size_t i = 0; i < list.size(); ++i) {
         const auto& cj = list[i];
-        std::string at = where + "/components[" + std::to_string(i) + "]";
+        std::string here = Sub(path, "components[" + std::to_string(i) + "]");
         // "component" names the type where the component has a field called "type" (lights, images).
-        const char* typeKey = cj.is_object() && cj.contains("component") ? "component" : "type";
-        if (!cj.is_object() || !cj.contains(typeKey) || !cj[typeKey].is_string()) {
-            error = at + ": a component needs a \"type\"";
+        const char* typeKey = jsonread::Member(cj, "component") ? "component" : "type";
+        std::string type;
+        if (!cj.is_object() || !jsonread::Required(cj, typeKey, type, error)) {
+            error = At(file, here) + ": a component needs a \"type\" (a type name)";
             return false;
         }
-        std::string type = cj[typeKey].get<std::string>();
         const TypeInfo* ti = Registry::Get().Find(type);
         if (!ti || !ti->create) {
-            error = at + ": no component type named '" + type + "'";
+            error = At(file, here) + ": no component type named '" + type + "'";
             return false;
         }
         Component* c = nullptr;
@@ -104,12 +113,18 @@ bool ApplyComponents(GameObject& go, const nlohmann::json& list, bool merge, con
             if (it.key() == typeKey) continue;
             const FieldInfo* f = ti->FindField(it.key());
             if (!f) {
-                error = at + ": '" + type + "' has no field '" + it.key() + "'";
+                error = At(file, here) + ": '" + type + "' has no field '" + it.key() + "'";
                 return false;
             }
             std::string err;
-            if (!f->fromJson(*c, it.value(), err)) {
-                error = at + "." + it.key() + ": " + err;
+            bool ok = false;
+            try {
+                ok = f->fromJson(*c, it.value(), err);
+            } catch (const std::exception& e) {
+                err = e.what();  // a reader that does not check its input
+            }
+            if (!ok) {
+                error = At(file, here, it.key()) + ": " + err;
                 return false;
             }
         }
@@ -117,39 +132,47 @@ bool ApplyComponents(GameObject& go, const nlohmann::json& list, bool merge, con
     return true;
 }
 
-bool ApplyCommon(GameObject& go, const nlohmann::json& node, bool merge, const std::string& where,
-                 std::string& error) {
-    try {
-        if (node.contains("name")) go.name = node["name"].get<std::string>();
-        if (node.contains("tag")) go.tag = node["tag"].get<std::string>();
-        if (node.contains("layer")) go.layer = node["layer"].get<int>();
-        if (node.contains("active")) go.SetActive(node["active"].get<bool>());
-        if (node.contains("transform")) {
-            const auto& t = node["transform"];
-            std::string err;
-            Vec3 v;
-            if (t.contains("position")) {
-                if (!FieldTraits<Vec3>::FromJson(t["position"], v, err))
-                    throw std::runtime_error("position: " + err);
-                go.transform().SetLocalPosition(v);
-            }
-            if (t.contains("rotation")) {
-                if (!FieldTraits<Vec3>::FromJson(t["rotation"], v, err))
-                    throw std::runtime_error("rotation: " + err);
-                go.transform().SetLocalEulerAngles(v);
-            }
-            if (t.contains("scale")) {
-                if (!FieldTraits<Vec3>::FromJson(t["scale"], v, err))
-                    throw std::runtime_error("scale: " + err);
-                go.transform().SetLocalScale(v);
-            }
-        }
-    } catch (const std::exception& e) {
-        error = where + ": " + e.what();
+bool ApplyCommon(GameObject& go, const nlohmann::json& node, bool merge, const std::string& file,
+                 const std::string& path, std::string& error) {
+    // Read everything first, so that a bad value changes nothing.
+    std::string name = go.name, tag = go.tag;
+    int layer = go.layer;
+    bool active = go.activeSelf();
+    std::string err;
+    const char* field = nullptr;
+    if (!jsonread::Optional(node, "name", name, err) || !jsonread::Optional(node, "tag", tag, err) ||
+        !jsonread::Optional(node, "layer", layer, err) || !jsonread::Optional(node, "active", active, err)) {
+        error = At(file, path) + ": " + err;
         return false;
     }
-    if (node.contains("components") && !ApplyComponents(go, node["components"], merge, where, error))
-        return false;
+    Vec3 position, rotation, scale;
+    const nlohmann::json* t = jsonread::Member(node, "transform");
+    const nlohmann::json* parts[3] = {nullptr, nullptr, nullptr};
+    if (t) {
+        if (!t->is_object()) {
+            error = At(file, path, "transform") + ": must be an object";
+            return false;
+        }
+        const char* names[3] = {"position", "rotation", "scale"};
+        Vec3* out[3] = {&position, &rotation, &scale};
+        for (int i = 0; i < 3; ++i) {
+            parts[i] = jsonread::Member(*t, names[i]);
+            if (parts[i] && !FieldTraits<Vec3>::FromJson(*parts[i], *out[i], err)) field = names[i];
+            if (field) {
+                error = At(file, path, std::string("transform.") + field) + ": " + err;
+                return false;
+            }
+        }
+    }
+    go.name = name;
+    go.tag = tag;
+    go.layer = layer;
+    if (jsonread::Member(node, "active")) go.SetActive(active);
+    if (parts[0]) go.transform().SetLocalPosition(position);
+    if (parts[1]) go.transform().SetLocalEulerAngles(rotation);
+    if (parts[2]) go.transform().SetLocalScale(scale);
+    if (const auto* list = jsonread::Member(node, "components"))
+        return ApplyComponents(go, *list, merge, file, path, error);
     return true;
 }
 
@@ -224,65 +247,95 @@ void Content::ClearCache() {
     C().failed.clear();
 }
 
-std::unique_ptr<GameObject> Content::BuildNode(const nlohmann::json& node, const std::string& file,
-                                               const std::string& where, std::string& error) {
-    std::string at = where.empty() ? file : file + ": " + where;
+namespace {
+// Deeper trees are refused rather than allowed to exhaust the stack.
+constexpr int kMaxDepth = 256;
+
+std::unique_ptr<GameObject> BuildTree(const nlohmann::json& node, const std::string& file,
+                                      const std::string& path, int depth, std::string& error) {
+    if (depth > kMaxDepth) {
+        error = At(file, path) + ": objects nested deeper than " + std::to_string(kMaxDepth);
+        return nullptr;
+    }
     if (!node.is_object()) {
-        error = at + ": an object node must be a JSON object";
+        error = At(file, path) + ": an object node must be a JSON object";
         return nullptr;
     }
     std::unique_ptr<GameObject> go;
-    bool fromTemplate = node.contains("template");
-    if (fromTemplate) {
-        if (!node["template"].is_string()) {
-            error = at + ": 'template' must be a name";
+    const nlohmann::json* tj = jsonread::Member(node, "template");
+    if (tj) {
+        std::string tname, err;
+        if (!jsonread::Read(*tj, tname, err)) {
+            error = At(file, path, "template") + ": " + err;
             return nullptr;
         }
-        std::string tname = node["template"].get<std::string>();
-        const GameObject* t = Template(tname);
+        const GameObject* t = Content::Template(tname);
         if (!t) {
-            error = at + ": template '" + tname + "' is missing or broken (see the log)";
+            error = At(file, path) + ": template '" + tname + "' is missing or broken (see the log)";
             return nullptr;
         }
         go = CloneTree(*t);
     } else {
         go = std::make_unique<GameObject>("GameObject");
     }
-    if (!ApplyCommon(*go, node, fromTemplate, at, error)) return nullptr;
-    if (node.contains("overrides")) {
-        const auto& ov = node["overrides"];
-        if (!ov.is_object()) {
-            error = at + ": 'overrides' must map paths to changes";
+    if (!ApplyCommon(*go, node, tj != nullptr, file, path, error)) return nullptr;
+    if (const auto* ov = jsonread::Member(node, "overrides")) {
+        if (!ov->is_object()) {
+            error = At(file, path, "overrides") + ": must map paths to changes";
             return nullptr;
         }
-        for (auto it = ov.begin(); it != ov.end(); ++it) {
+        for (auto it = ov->begin(); it != ov->end(); ++it) {
+            std::string here = Sub(path, "overrides/" + it.key());
             GameObject* target = go->FindChild(it.key());
             if (!target) {
-                error = at + ": override path '" + it.key() + "' names no object in the template";
+                error = At(file, here) + ": names no object in the template";
                 return nullptr;
             }
-            if (!ApplyCommon(*target, it.value(), true, at + "/overrides/" + it.key(), error)) return nullptr;
+            if (!it.value().is_object()) {
+                error = At(file, here) + ": an override is an object";
+                return nullptr;
+            }
+            if (!ApplyCommon(*target, it.value(), true, file, here, error)) return nullptr;
         }
     }
-    if (node.contains("children")) {
-        const auto& ch = node["children"];
-        if (!ch.is_array()) {
-            error = at + ": 'children' must be a list";
+    if (const auto* ch = jsonread::Member(node, "children")) {
+        if (!ch->is_array()) {
+            error = At(file, path, "children") + ": must be a list";
             return nullptr;
         }
-        for (size_t i = 0; i < ch.size(); ++i) {
-            std::string w = (where.empty() ? "" : where + "/") + "children[" + std::to_string(i) + "]";
-            auto child = BuildNode(ch[i], file, w, error);
+        for (size_t i = 0; i < ch->size(); ++i) {
+            auto child =
+                BuildTree((*ch)[i], file, Sub(path, "children[" + std::to_string(i) + "]"), depth + 1, error);
             if (!child) return nullptr;
             go->AttachChild(std::move(child));
         }
     }
     return go;
 }
+}  // namespace
+
+std::unique_ptr<GameObject> Content::BuildNode(const nlohmann::json& node, const std::string& file,
+                                               const std::string& where, std::string& error) {
+    // Content must not end the game: whatever a component's reader throws becomes this node's error,
+    // and the half-built tree is dropped before anything sees it.
+    try {
+        return BuildTree(node, file, where, 0, error);
+    } catch (const std::exception& e) {
+        error = At(file, where) + ": " + e.what();
+    } catch (...) {
+        error = At(file, where) + ": unknown failure while building";
+    }
+    return nullptr;
+}
 
 bool Content::ResolveReferences(GameObject& root, const Scene* scene, std::string& error) {
     PathResolver r(root, scene);
-    VisitTree(root, r);
+    try {
+        VisitTree(root, r);
+    } catch (const std::exception& e) {
+        error = "while resolving references: " + std::string(e.what());
+        return false;
+    }
     if (!r.error.empty()) {
         error = r.error;
         return false;
@@ -295,7 +348,13 @@ GameObject* InstantiateTemplate(std::string_view name, GameObject* parent, const
                                 const Quat* rotation) {
     const GameObject* t = Content::Template(name);
     if (!t) return nullptr;
-    auto clone = CloneTree(*t);
+    std::unique_ptr<GameObject> clone;
+    try {
+        clone = CloneTree(*t);
+    } catch (const std::exception& e) {
+        Log::Error("template '{}' not instantiated: {}", name, e.what());
+        return nullptr;
+    }
     std::string err;
     if (!Content::ResolveReferences(*clone, &Engine::Get().activeScene(), err))
         Log::Error("template '{}': {}", name, err);

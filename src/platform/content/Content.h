@@ -32,7 +32,9 @@ class Content {
     static GameObject* Instantiate(std::string_view templateName, GameObject* parent = nullptr);
     static GameObject* Instantiate(std::string_view templateName, const Vec3& position, const Quat& rotation,
                                    GameObject* parent = nullptr);
-    // Builds one object node (detached). `file` and `where` name the place in errors.
+    // Builds one object node (detached). `file` and `where` name the place in errors, which also give
+    // the object path and the field ("file: children[0]/components[1].size: ..."). Bad data of any kind,
+    // a throwing field reader included, comes back as null with `error`; it never throws.
     static std::unique_ptr<GameObject> BuildNode(const nlohmann::json& node, const std::string& file,
                                                  const std::string& where, std::string& error);
     // Resolves relative paths against `root` and, when `scene` is given, "/" paths against it.

@@ -1,5 +1,6 @@
 #include "platform/core/CallList.h"
 
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 
@@ -73,11 +74,23 @@ bool RunConfiguredCall(const ConfiguredCall& call, const Object* owner, const Ar
     return true;
 }
 
+void CallList::RunCalls(const Object* owner, const Arg* eventValue) const {
+    if (calls.empty()) return;
+    // A call may edit this list (a trigger that clears itself), so nothing may point into `calls`
+    // while one runs. The copy is cheap: names and shared references.
+    const std::vector<ConfiguredCall> run = calls;
+    for (size_t i = 0; i < run.size(); ++i) {
+        RunConfiguredCall(run[i], owner, eventValue);
+        // Carry "already reported" back, if the list still holds this call at this place.
+        if (run[i].reported && i < calls.size() && !calls[i].reported && calls[i].method == run[i].method &&
+            calls[i].component == run[i].component && calls[i].target == run[i].target)
+            calls[i].reported = true;
+    }
+}
+
 void CallList::Run(const Object* owner) const {
-    // Calls may change this list (a trigger that clears itself): run over a copy of the order.
-    size_t n = calls.size();
-    for (size_t i = 0; i < n && i < calls.size(); ++i) RunConfiguredCall(calls[i], owner);
-    listeners_.Call();
+    RunCalls(owner);
+    listeners_.Emit();
 }
 
 void CallList::Add(GameObject* target, std::string component, std::string method, CallArgument arg) {
@@ -116,35 +129,37 @@ bool FieldTraits<CallList>::FromJson(const nlohmann::json& j, CallList& l, std::
         };
         if (!e.is_object()) return fail("expected an object");
         ConfiguredCall c;
-        if (e.contains("target")) {
-            if (!FieldTraits<Ref<GameObject>>::FromJson(e["target"], c.target, err)) return fail(err);
+        if (const auto* t = jsonread::Member(e, "target")) {
+            if (!FieldTraits<Ref<GameObject>>::FromJson(*t, c.target, err)) return fail("'target': " + err);
         } else {
             c.target.setPath(".");
         }
-        if (!e.contains("method") || !e["method"].is_string()) return fail("'method' is required");
-        c.method = e["method"].get<std::string>();
-        c.component = e.value("component", std::string("GameObject"));
+        c.component = "GameObject";
+        if (!jsonread::Required(e, "method", c.method, err) ||
+            !jsonread::Optional(e, "component", c.component, err) ||
+            !jsonread::Optional(e, "dynamic", c.dynamic, err))
+            return fail(err);
+        // The first argument key present gives the fixed argument.
         auto& a = c.argument;
-        if (e.contains("bool")) {
+        bool ok = true;
+        if (jsonread::Member(e, "bool")) {
             a.kind = CallArgument::Kind::Bool;
-            a.boolValue = e["bool"].get<bool>();
-        } else if (e.contains("int")) {
+            ok = jsonread::Optional(e, "bool", a.boolValue, err);
+        } else if (jsonread::Member(e, "int")) {
             a.kind = CallArgument::Kind::Int;
-            a.intValue = e["int"].get<int>();
-        } else if (e.contains("float")) {
+            ok = jsonread::Optional(e, "int", a.intValue, err);
+        } else if (jsonread::Member(e, "float")) {
             a.kind = CallArgument::Kind::Float;
-            a.floatValue = e["float"].get<float>();
-        } else if (e.contains("text")) {
+            ok = jsonread::Optional(e, "float", a.floatValue, err);
+        } else if (jsonread::Member(e, "text")) {
             a.kind = CallArgument::Kind::Text;
-            a.textValue = e["text"].get<std::string>();
-        } else if (e.contains("object")) {
+            ok = jsonread::Optional(e, "text", a.textValue, err);
+        } else if (const auto* o = jsonread::Member(e, "object")) {
             a.kind = CallArgument::Kind::Object;
-            if (!FieldTraits<Ref<GameObject>>::FromJson(e["object"], a.objectValue, err)) return fail(err);
+            ok = FieldTraits<Ref<GameObject>>::FromJson(*o, a.objectValue, err);
+            if (!ok) err = "'object': " + err;
         }
-        if (e.contains("dynamic")) {
-            if (!e["dynamic"].is_boolean()) return fail("'dynamic' must be true or false");
-            c.dynamic = e["dynamic"].get<bool>();
-        }
+        if (!ok) return fail(err);
         out.push_back(std::move(c));
     }
     l.calls = std::move(out);

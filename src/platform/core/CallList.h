@@ -2,6 +2,7 @@
 // Configured calls: an ordered list of (target, component, operation, fixed argument) that triggers,
 // timers, buttons and animations run, plus listeners added from code (not copied, not saved).
 #include "platform/core/FieldTraits.h"
+#include "platform/core/Signal.h"
 
 #include <functional>
 #include <string>
@@ -31,39 +32,17 @@ struct ConfiguredCall {
     mutable bool reported = false;
 };
 
-// Callbacks added from code, removable by the id Add returns. Listeners added or removed while the
-// list runs take effect the next time.
-template <class... A>
-class ListenerList {
-  public:
-    int Add(std::function<void(A...)> f) {
-        int id = nextId_++;
-        items_.emplace_back(id, std::move(f));
-        return id;
-    }
-    void Remove(int id) {
-        std::erase_if(items_, [id](const auto& p) { return p.first == id; });
-    }
-    void Clear() { items_.clear(); }
-    size_t size() const { return items_.size(); }
-    void Call(const A&... args) const {
-        auto snapshot = items_;
-        for (auto& [id, f] : snapshot)
-            if (f) f(args...);
-    }
-
-  private:
-    std::vector<std::pair<int, std::function<void(A...)>>> items_;
-    int nextId_ = 1;
-};
-
 class CallList {
   public:
     std::vector<ConfiguredCall> calls;
 
     // Runs every configured call in order, then the code listeners. `owner` names the list in the log.
+    // The calls run from a copy of the list, so a call may edit the list (a trigger that clears itself);
+    // the edit counts from the next run. Listeners removed during the run are skipped.
     void Run(const Object* owner = nullptr) const;
     void Invoke() const { Run(nullptr); }
+    // Only the configured calls, as Run does them; dynamic ones get `eventValue` when given.
+    void RunCalls(const Object* owner, const Arg* eventValue = nullptr) const;
 
     int AddListener(std::function<void()> f) { return listeners_.Add(std::move(f)); }
     void RemoveListener(int id) { listeners_.Remove(id); }
@@ -73,7 +52,7 @@ class CallList {
     void Add(GameObject* target, std::string component, std::string method, CallArgument arg = {});
 
   private:
-    ListenerList<> listeners_;
+    Signal<> listeners_;
 };
 
 // Runs one call; false (logged once per call) when the target or operation is missing. A dynamic call

@@ -1,6 +1,7 @@
 #pragma once
 // How each field type is read from data, shown as text, converted from call arguments and copied.
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonRead.h"
 #include "platform/core/Math.h"
 #include "platform/core/NumberFormat.h"
 
@@ -57,16 +58,7 @@ struct FieldTraits<bool> {
         return false;
     }
     static bool FromJson(const nlohmann::json& j, bool& v, std::string& err) {
-        if (j.is_boolean()) {
-            v = j.get<bool>();
-            return true;
-        }
-        if (j.is_number_integer()) {
-            v = j.get<int>() != 0;
-            return true;
-        }
-        err = "expected a bool";
-        return false;
+        return jsonread::ReadBool(j, v, err);
     }
     static nlohmann::json ToJson(bool v) { return v; }
     static bool FromArg(const Arg& a, bool& v, std::string& err) {
@@ -99,48 +91,42 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
         if constexpr (std::is_floating_point_v<T>) {
             double d;
             if (NumberFormat::ParseDouble(s, d)) {
-                v = static_cast<T>(d);
-                return true;
+                if (NumberFormat::Narrow(d, v)) return true;
+                err = "number out of range: '" + std::string(s) + "'";
+                return false;
             }
         } else {
             long long i;
             if (NumberFormat::ParseInt64(s, i)) {
-                v = static_cast<T>(i);
-                return true;
+                if (NumberFormat::Narrow(i, v)) return true;
+                err = "number out of range: '" + std::string(s) + "'";
+                return false;
             }
         }
         err = "not a number: '" + std::string(s) + "'";
         return false;
     }
     static bool FromJson(const nlohmann::json& j, T& v, std::string& err) {
-        if (j.is_number()) {
-            v = j.get<T>();
-            return true;
-        }
-        if (j.is_boolean()) {
-            v = j.get<bool>() ? 1 : 0;
-            return true;
-        }
-        err = "expected a number";
-        return false;
+        return jsonread::Read(j, v, err);
     }
     static nlohmann::json ToJson(T v) { return v; }
     static bool FromArg(const Arg& a, T& v, std::string& err) {
+        bool fits = true;
         if (auto* i = std::get_if<int>(&a)) {
-            v = static_cast<T>(*i);
-            return true;
-        }
-        if (auto* f = std::get_if<float>(&a)) {
-            v = static_cast<T>(*f);
-            return true;
-        }
-        if (auto* b = std::get_if<bool>(&a)) {
+            fits = NumberFormat::Narrow(static_cast<long long>(*i), v);
+        } else if (auto* f = std::get_if<float>(&a)) {
+            // Integer parameters drop the fraction, as they always have.
+            fits = NumberFormat::Narrow(std::is_integral_v<T> ? std::trunc(double(*f)) : double(*f), v);
+        } else if (auto* b = std::get_if<bool>(&a)) {
             v = *b ? 1 : 0;
-            return true;
+        } else if (auto* s = std::get_if<std::string>(&a)) {
+            return FromString(*s, v, err);
+        } else {
+            err = "expected a number, got " + ArgToString(a);
+            return false;
         }
-        if (auto* s = std::get_if<std::string>(&a)) return FromString(*s, v, err);
-        err = "expected a number, got " + ArgToString(a);
-        return false;
+        if (!fits) err = "number out of range: " + ArgToString(a);
+        return fits;
     }
     static void Copy(const T& s, T& d) { d = s; }
 };
@@ -171,13 +157,23 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
         return false;
     }
     static bool FromJson(const nlohmann::json& j, E& v, std::string& err) {
-        if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
-            return true;
-        }
         if (j.is_string()) return FromString(j.get<std::string>(), v, err);
-        err = "expected an enumeration name or number";
-        return false;
+        long long i = 0;
+        if (!j.is_number() || !jsonread::ReadInteger(j, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max(), i, err)) {
+            err = "expected an enumeration name or number, got " + jsonread::Shown(j);
+            return false;
+        }
+        if constexpr (EnumNames<E>::kHas) {
+            bool named = false;
+            for (auto& [value, name] : EnumNames<E>::Get()) named = named || value == i;
+            if (!named) {
+                err = "no enumeration value " + std::to_string(i);
+                return false;
+            }
+        }
+        v = static_cast<E>(i);
+        return true;
     }
     static nlohmann::json ToJson(E v) {
         if constexpr (EnumNames<E>::kHas)

@@ -78,9 +78,7 @@ bool NumberFormat::ParseDouble(std::string_view text, double& out) {
 
 bool NumberFormat::ParseFloat(std::string_view text, float& out) {
     double d;
-    if (!ParseDouble(text, d)) return false;
-    out = static_cast<float>(d);
-    return true;
+    return ParseDouble(text, d) && Narrow(d, out);
 }
 
 bool NumberFormat::ParseInt64(std::string_view text, long long& out) {

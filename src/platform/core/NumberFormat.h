@@ -2,8 +2,11 @@
 // Numbers as the game writes and shows them: general format with up to seven significant digits,
 // an exponent for tiny or huge magnitudes, and the decimal separator of the configured locale.
 // Parsing accepts both "." and "," so files written under either locale read back.
+#include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace ash {
 
@@ -26,6 +29,36 @@ class NumberFormat {
     static bool ParseDouble(std::string_view text, double& out);
     static bool ParseInt(std::string_view text, int& out);
     static bool ParseInt64(std::string_view text, long long& out);
+
+    // `v` as T when it fits: an integer type takes whole numbers within its range, a floating type
+    // anything within its range (NaN and infinity pass, as text may write them). False leaves `out`.
+    template <class T>
+    static bool Narrow(double v, T& out) {
+        if constexpr (std::is_floating_point_v<T>) {
+            if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max()))
+                return false;
+        } else {
+            static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
+            // Both bounds are exact in a double: the lowest value and one past the highest.
+            const double lo = static_cast<double>(std::numeric_limits<T>::min());
+            const double end = std::ldexp(1.0, std::numeric_limits<T>::digits);
+            if (!std::isfinite(v) || v != std::trunc(v) || v < lo || v >= end) return false;
+        }
+        out = static_cast<T>(v);
+        return true;
+    }
+    template <class T>
+    static bool Narrow(long long v, T& out) {
+        if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+            if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
+                v > static_cast<long long>(std::numeric_limits<T>::max()))
+                return false;
+        } else if constexpr (std::is_integral_v<T>) {
+            if (v < 0 || static_cast<unsigned long long>(v) > std::numeric_limits<T>::max()) return false;
+        }
+        out = static_cast<T>(v);
+        return true;
+    }
 };
 
 }  // namespace ash

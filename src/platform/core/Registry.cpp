@@ -1,8 +1,10 @@
 #include "platform/core/Registry.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace ash {
@@ -178,13 +180,14 @@ bool JsonVector(const nlohmann::json& j, float* out, int n, std::string& err) {
         err = "expected a list of " + std::to_string(n) + " numbers";
         return false;
     }
-    for (int i = 0; i < n; ++i) {
-        if (!j[i].is_number()) {
-            err = "expected a list of " + std::to_string(n) + " numbers";
+    // A bad entry leaves `out` as it was.
+    std::vector<float> read(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        if (!jsonread::Read(j[static_cast<size_t>(i)], read[static_cast<size_t>(i)], err)) {
+            err = "[" + std::to_string(i) + "]: " + err;
             return false;
         }
-        out[i] = j[i].get<float>();
-    }
+    std::copy(read.begin(), read.end(), out);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// A code-level notification with scoped subscriptions: a Connection disconnects when it is
-// destroyed, so a component that keeps its Connection as a member can never be called after death.
+// The engine's one subscription mechanism. Connect gives a scoped subscription: its Connection
+// disconnects when destroyed, so a component that keeps the Connection as a member is never called
+// after its death. Add gives a subscription removed by id, for lists that expose Add/RemoveListener.
+// Subscribers belong to the signal: a copy starts with none.
 #include <functional>
 #include <memory>
 #include <utility>
@@ -47,20 +49,41 @@ class Connection {
 template <class... A>
 class Signal {
   public:
+    Signal() = default;
+    Signal(const Signal&) {}
+    Signal& operator=(const Signal&) { return *this; }
+    // Subscribers move with the signal (their Connections keep working); the source is left empty.
+    Signal(Signal&& o) noexcept = default;
+    Signal& operator=(Signal&& o) noexcept = default;
+
     [[nodiscard]] Connection Connect(std::function<void(A...)> fn) {
+        return Connection(list_, Add(std::move(fn)));
+    }
+    // A subscription that lasts until Remove(id) or Clear().
+    int Add(std::function<void(A...)> fn) {
+        if (!list_) list_ = std::make_shared<List>();
         auto slot = std::make_shared<Slot>(Slot{++list_->nextId, std::move(fn), true});
         list_->slots.push_back(slot);
-        return Connection(list_, slot->id);
+        return slot->id;
+    }
+    void Remove(int id) {
+        if (list_) list_->Remove(id);
+    }
+    void Clear() {
+        if (!list_) return;
+        for (auto& s : list_->slots) s->live = false;
+        list_->slots.clear();
     }
 
-    // Subscribers connected during the call are not called; those disconnected during it are skipped.
+    // Subscribers connected during the call are not called; those removed during it are skipped.
     void Emit(A... args) const {
+        if (!list_) return;
         auto snapshot = list_->slots;
         for (auto& s : snapshot)
-            if (s->live) s->fn(args...);
+            if (s->live && s->fn) s->fn(args...);
     }
 
-    size_t size() const { return list_->slots.size(); }
+    size_t size() const { return list_ ? list_->slots.size() : 0; }
 
   private:
     struct Slot {
@@ -80,7 +103,7 @@ class Signal {
                 }
         }
     };
-    std::shared_ptr<List> list_ = std::make_shared<List>();
+    std::shared_ptr<List> list_;  // made by the first subscription
 };
 
 }  // namespace ash

@@ -2,6 +2,7 @@
 // A drop-down list. Clicking it opens a list built from `template` (an inactive child laid out where the
 // list should appear; its descendant named "Item" is repeated once per option, each copy's text set to
 // the option) over a full-screen blocker that closes it. Without a template a plain list is generated.
+#include "platform/core/JsonRead.h"
 #include "platform/ui/Selectable.h"
 
 #include <string>
@@ -34,7 +35,8 @@ struct FieldTraits<OptionData> {
             err = "expected an option text or {\"text\", \"image\"}";
             return false;
         }
-        o.text = j.value("text", std::string());
+        o.text.clear();
+        if (!jsonread::Optional(j, "text", o.text, err)) return false;
         if (j.contains("image") && !FieldTraits<Sprite>::FromJson(j["image"], o.image, err)) return false;
         return true;
     }

@@ -44,14 +44,12 @@ class ValueCallList {
 
     void Invoke(const T& value, const Object* owner = nullptr) const {
         const Arg arg = detail::ValueArg(value);
-        size_t n = calls.calls.size();
-        for (size_t i = 0; i < n && i < calls.calls.size(); ++i)
-            RunConfiguredCall(calls.calls[i], owner, &arg);
-        listeners_.Call(value);
+        calls.RunCalls(owner, &arg);
+        listeners_.Emit(value);
     }
 
   private:
-    ListenerList<T> listeners_;
+    Signal<T> listeners_;
 };
 
 template <class T>
