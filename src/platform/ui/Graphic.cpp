@@ -265,6 +265,14 @@ std::vector<TextStyleRun> Text::styleRuns() const {
         s.size = static_cast<float>(r.size > 0 ? r.size : fontSize);
         out.push_back(std::move(s));
     }
+    // An empty label is still a line of its own size.
+    if (out.empty()) {
+        TextStyleRun s;
+        s.bold = bold;
+        s.italic = italic;
+        s.size = static_cast<float>(fontSize);
+        out.push_back(std::move(s));
+    }
     return out;
 }
 
