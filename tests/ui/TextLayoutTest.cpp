@@ -38,7 +38,8 @@ TEST(TextMeasureTest, SizesComeFromTheGlyphsNotFromACharacterCount) {
     EXPECT_GT(Measure("Menu", 20, FontStyle::Bold).x, Measure("Menu").x);
     EXPECT_GT(Measure("<b>Menu</b>").x, Measure("Menu").x);
     EXPECT_FLOAT_EQ(Measure("<color=red>Menu</color>").x, Measure("Menu").x) << "colour is not layout";
-    EXPECT_NEAR(Measure("Menu <size=40>Go</size>").y, Measure("Go", 40).y, 1e-3f) << "the tallest run sets the line";
+    EXPECT_NEAR(Measure("Menu <size=40>Go</size>").y, Measure("Go", 40).y, 1e-3f)
+        << "the tallest run sets the line";
     EXPECT_NEAR(Measure("one\ntwo").y, Measure("one").y * 2, 1e-3f);
     EXPECT_FLOAT_EQ(Measure("").x, 0);
     EXPECT_FLOAT_EQ(Measure("").y, Measure("Menu").y) << "an empty label keeps its line height";
