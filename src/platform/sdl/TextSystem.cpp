@@ -40,7 +40,9 @@ bool TextSystem::Place(const ShapedText& shaped, const std::vector<TextStyleRun>
         if (!atlas_.Find(*g.face, g.index, size64, g.fakeBold, g.fakeItalic, slot)) return false;
         if (slot.w <= 0 || slot.h <= 0) continue;
         TextGlyph tg;
-        float gx = g.pen.x * scale + slot.left, gy = g.pen.y * scale + slot.top;
+        // Baselines on whole pixels keep the glyphs sharp; across, the pen keeps its fraction so the
+        // spacing stays what was measured.
+        float gx = g.pen.x * scale + slot.left, gy = std::round(g.pen.y * scale) + slot.top;
         tg.min = Vec2(gx, gy - slot.h) * inv;
         tg.max = Vec2(gx + slot.w, gy) * inv;
         // The atlas is stored top row first; texture v runs the same way here.

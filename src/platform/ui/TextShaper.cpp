@@ -392,7 +392,6 @@ TextShaper& TextShaper::Shared() {
 std::shared_ptr<const ShapedText> TextShaper::Shape(const std::vector<TextStyleRun>& runs,
                                                     const TextLayoutParams& p) {
     std::string key = CacheKey(runs, p);
-    std::lock_guard lock(mutex_);
     Impl& m = *impl_;
     if (auto it = m.current.find(key); it != m.current.end()) return it->second;
     std::shared_ptr<const ShapedText> shaped;

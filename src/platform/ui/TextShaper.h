@@ -1,12 +1,12 @@
 #pragma once
 // Text layout for both back ends: HarfBuzz shaping, FriBiDi ordering so right-to-left scripts read
 // correctly, and line breaking, all in layout units. The window draws exactly these positions (it only
-// rasterises the glyphs), so a layout measured headless is the layout seen on screen.
+// rasterises the glyphs), so a layout measured headless is the layout seen on screen. Interface work
+// happens on the main thread, and so does this: the faces are shared with the window's glyph atlas.
 #include "platform/core/Math.h"
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -72,7 +72,6 @@ class TextShaper {
     struct Impl;
     std::unique_ptr<FontSet> fonts_;
     std::unique_ptr<Impl> impl_;
-    std::mutex mutex_;
 };
 
 }  // namespace ash
