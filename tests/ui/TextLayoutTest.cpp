@@ -111,13 +111,22 @@ TEST(TextMeasureTest, WithoutFontsTextIsStillLaidOutAndTheLogSaysWhy) {
     EXPECT_EQ(shaper.Shape(Runs("Hello world", 20), p)->lines, 2) << "it still wraps";
 }
 
-TEST(TextMeasureTest, AFamilyThatIsNotInstalledIsLoggedOnceAndTheDefaultIsUsed) {
+TEST(TextMeasureTest, WhatNoFontCanDrawIsLoggedOnceAndTheTextStillLaysOut) {
     Log::ClearMemory();
     FontSet fonts;
     ASSERT_TRUE(fonts.ok());
     EXPECT_EQ(fonts.Chain("No Such Family", false, false), fonts.Chain("default", false, false));
     fonts.Chain("No Such Family", true, false);
     EXPECT_EQ(Log::Count("font family 'No Such Family' is not installed"), 1u);
+
+    // A private-use character no font has: counted, logged once, and the rest still measured.
+    TextShaper shaper(std::make_unique<FontSet>());
+    const std::string unknown = "\xF4\x8F\xBF\xBD";  // U+10FFFD
+    auto shaped = shaper.Shape(Runs("ab" + unknown + "cd"), {});
+    EXPECT_EQ(shaped->missing, 1);
+    EXPECT_GT(shaped->size.x, shaper.Shape(Runs("abcd"), {})->size.x * 0.9f);
+    shaper.Shape(Runs(unknown + unknown), {});
+    EXPECT_EQ(Log::Count("no installed font draws U+10FFFD"), 1u);
 }
 
 class TextLayoutGroupTest : public UiTest {};

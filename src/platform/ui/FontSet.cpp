@@ -154,6 +154,8 @@ FontFace* FontSet::FallbackFor(char32_t c) {
                 break;
             }
     }
+    // Without any font at all everything is missing, and that was said already.
+    if (!found && ok()) Log::Warn("text: no installed font draws U+{:04X}", static_cast<uint32_t>(c));
     fallback_.emplace(c, found);
     return found;
 }
