@@ -1,5 +1,6 @@
 #include "SdlTestSupport.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/sdl/TextSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -144,6 +145,17 @@ TEST(TextSystemTest, TheWindowDrawsWhatTheInterfaceMeasured) {
             EXPECT_GE(inkMax - inkMin, measured.x * 0.8f) << "the glyphs fill the measured width";
         }
     }
+}
+
+TEST(TextSystemTest, AGlyphTooLargeForTheAtlasIsLeftOutWithoutEmptyingIt) {
+    Text().Layout(One("keep"), {});
+    uint64_t generation = Text().atlasGeneration();
+    TextLayoutParams p;
+    p.pixelScale = 4;
+    TextLayout huge = Text().Layout(One("W", 1000), p);
+    EXPECT_TRUE(huge.glyphs.empty());
+    EXPECT_EQ(Text().atlasGeneration(), generation);
+    EXPECT_TRUE(Log::Contains("is too large to draw"));
 }
 
 class TextOnScreenTest : public test::SdlTest {};

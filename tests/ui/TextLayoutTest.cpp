@@ -45,6 +45,16 @@ TEST(TextMeasureTest, SizesComeFromTheGlyphsNotFromACharacterCount) {
     EXPECT_FLOAT_EQ(Measure("").y, Measure("Menu").y) << "an empty label keeps its line height";
 }
 
+TEST(TextMeasureTest, SizesOutOfRangeAreLoggedAndClamped) {
+    Log::ClearMemory();
+    EXPECT_EQ(Measure("Menu", 1'000'000'000), Measure("Menu", 1000));
+    EXPECT_EQ(Measure("Menu", -20).x, 0);
+    auto shaped = TextShaper::Shared().Shape(Runs("Menu", std::nanf("")), {});
+    EXPECT_EQ(shaped->size.x, 0);
+    EXPECT_TRUE(Log::Contains("font size 1000000000 is out of range, 1000 is used"));
+    EXPECT_TRUE(Log::Contains("font size nan is out of range"));
+}
+
 // Every text of the game's language table, in its thirteen languages and their scripts.
 TEST(TextMeasureTest, EveryTextOfTheLanguageTableShapesWithoutMissingGlyphs) {
     std::ifstream in(AssetsDir() + "/localization/texts.json");

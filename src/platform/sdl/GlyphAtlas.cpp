@@ -1,5 +1,6 @@
 #include "platform/sdl/GlyphAtlas.h"
 
+#include "platform/core/Log.h"
 #include "platform/ui/FontSet.h"
 
 #include <ft2build.h>
@@ -44,7 +45,15 @@ bool GlyphAtlas::Find(const FontFace& face, uint32_t index, int size64, bool fak
                     shelfY_ += shelfH_ + 1;
                     shelfH_ = 0;
                 }
-                if (shelfY_ + slot.h + 1 > kSize || slot.w + 2 > kSize) return false;
+                if (slot.w + 2 > kSize || slot.h + 2 > kSize) {
+                    // It would not fit even an empty atlas: left out rather than emptying it every frame.
+                    Log::Warn("text: a glyph of {} x {} pixels is too large to draw", slot.w, slot.h);
+                    slot = {};
+                    slots_.emplace(key, slot);
+                    out = slot;
+                    return true;
+                }
+                if (shelfY_ + slot.h + 1 > kSize) return false;
                 slot.x = shelfX_;
                 slot.y = shelfY_;
                 for (int row = 0; row < slot.h; ++row)

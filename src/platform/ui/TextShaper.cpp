@@ -1,5 +1,6 @@
 #include "platform/ui/TextShaper.h"
 
+#include "platform/core/Log.h"
 #include "platform/ui/FontSet.h"
 
 #include <fmt/format.h>
@@ -7,6 +8,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace ash {
@@ -18,6 +20,9 @@ constexpr size_t kCacheGeneration = 2048;
 
 // Estimated metrics when there is no font: wide enough for most scripts, lines of 1.15 em.
 constexpr float kEstimatedAdvance = 0.5f, kEstimatedAscent = 0.9f, kEstimatedDescent = -0.25f;
+
+// Larger em sizes come only from broken content; their glyphs would not fit any atlas.
+constexpr float kMaxSize = 1000;
 
 std::u32string DecodeUtf8(const std::string& s) {
     std::u32string out;
@@ -217,7 +222,11 @@ ShapedText TextShaper::Impl::Layout(const std::vector<TextStyleRun>& runs, const
     // The whole text as code points, each knowing its run.
     std::u32string text;
     std::vector<int> styleOf;
+    std::vector<float> sizes(runs.size());
     for (size_t r = 0; r < runs.size(); ++r) {
+        float size = runs[r].size;
+        sizes[r] = std::isfinite(size) ? std::clamp(size, 0.f, kMaxSize) : 0.f;
+        if (sizes[r] != size) Log::Warn("text: font size {} is out of range, {} is used", size, sizes[r]);
         std::u32string s = DecodeUtf8(runs[r].text);
         text += s;
         styleOf.insert(styleOf.end(), s.size(), static_cast<int>(r));
@@ -239,7 +248,7 @@ ShapedText TextShaper::Impl::Layout(const std::vector<TextStyleRun>& runs, const
         int styleHere = runs.empty()      ? -1
                         : styleOf.empty() ? 0
                                           : styleOf[std::min(paraStart, styleOf.size() - 1)];
-        float lineSize = styleHere < 0 ? 14.f : runs[styleHere].size;
+        float lineSize = styleHere < 0 ? 14.f : sizes[styleHere];
         std::vector<FriBidiLevel> levels = EmbeddingLevels(para);
         std::vector<hb_script_t> scripts = Scripts(para);
         hb_unicode_funcs_t* uf = hb_unicode_funcs_get_default();
@@ -262,8 +271,16 @@ ShapedText TextShaper::Impl::Layout(const std::vector<TextStyleRun>& runs, const
                 }
             }
             bool fakeBold = face && run.bold && !face->bold, fakeItalic = face && run.italic && !face->italic;
-            items->push_back(
-                Item{i, i + 1, styles[i], face, levels[i], scripts[i], run.size, fakeBold, fakeItalic, {}});
+            items->push_back(Item{i,
+                                  i + 1,
+                                  styles[i],
+                                  face,
+                                  levels[i],
+                                  scripts[i],
+                                  sizes[styles[i]],
+                                  fakeBold,
+                                  fakeItalic,
+                                  {}});
         }
 
         // Shape each item with the paragraph as context.
