@@ -34,7 +34,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
         error = b->ui_->error();
         return nullptr;
     }
-    Text::SetMeasurer([self](const Text& t) { return self->ui_->Measure(t); });
     b->input_ = std::make_unique<SdlInput>();
     float dpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(b->window_->window()), &dpi, nullptr, nullptr) == 0 &&
@@ -46,7 +45,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
 }
 
 SdlBackend::~SdlBackend() {
-    Text::SetMeasurer(nullptr);
     // GL objects go before the context does.
     ui_.reset();
     text_.reset();

@@ -1,34 +1,16 @@
 #pragma once
-// Text for the interface: fonts found through fontconfig (Debian font packages), HarfBuzz shaping,
-// FriBiDi ordering so right-to-left scripts read correctly, and a glyph atlas. Layout needs no GL
-// context; the atlas texture is uploaded when it is first drawn.
+// Text for the window: the shared shaper lays it out, this rasterises the glyphs into an atlas at the
+// pixel size they are drawn at and turns them into quads. Layout needs no GL context; the atlas texture
+// is uploaded when it is first drawn.
 #include "platform/core/Math.h"
+#include "platform/sdl/GlyphAtlas.h"
+#include "platform/ui/TextShaper.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace ash::sdl {
-
-struct TextStyleRun {
-    std::string text;  // UTF-8
-    bool bold = false;
-    bool italic = false;
-    Color color = Color::White();
-    float size = 14;  // in layout units
-};
-
-struct TextLayoutParams {
-    std::string font = "default";
-    float width = 0;  // box size in layout units; 0 width: no wrapping
-    float height = 0;
-    int hAlign = 0;  // 0 left, 1 centre, 2 right
-    int vAlign = 0;  // 0 top, 1 middle, 2 bottom
-    bool wrap = true;
-    float lineSpacing = 1;
-    float pixelScale = 1;  // screen pixels per layout unit: glyphs are drawn at that resolution
-};
 
 struct TextGlyph {
     Vec2 min, max;      // layout units; origin at the box's top-left corner, y up
@@ -38,7 +20,7 @@ struct TextGlyph {
 
 struct TextLayout {
     std::vector<TextGlyph> glyphs;
-    Vec2 size{0, 0};  // extent of the laid-out lines
+    Vec2 size{0, 0};  // extent of the laid-out lines, as the shaper measured them
     int missing = 0;  // characters no font could draw
     int lines = 0;
     uint64_t atlasGeneration = 0;
@@ -46,7 +28,7 @@ struct TextLayout {
 
 class TextSystem {
   public:
-    TextSystem();
+    explicit TextSystem(TextShaper& shaper = TextShaper::Shared());
     ~TextSystem();
     TextSystem(const TextSystem&) = delete;
     TextSystem& operator=(const TextSystem&) = delete;
@@ -56,16 +38,20 @@ class TextSystem {
 
     TextLayout Layout(const std::vector<TextStyleRun>& runs, const TextLayoutParams& params);
     // The layout's glyphs are valid while the atlas generation matches (the atlas restarts when full).
-    uint64_t atlasGeneration() const;
+    uint64_t atlasGeneration() const { return atlas_.generation(); }
     // The atlas as a GL texture (single red channel of coverage), uploaded as needed; 0 without GL.
     unsigned AtlasTexture();
-    int atlasSize() const;
+    int atlasSize() const { return GlyphAtlas::kSize; }
     // Font files in use, for diagnostics.
     std::vector<std::string> fontFiles() const;
 
   private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    bool Place(const ShapedText& shaped, const std::vector<TextStyleRun>& runs, float pixelScale,
+               TextLayout& out);
+
+    TextShaper& shaper_;
+    GlyphAtlas atlas_;
+    unsigned texture_ = 0;
 };
 
 }  // namespace ash::sdl

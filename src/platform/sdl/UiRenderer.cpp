@@ -21,13 +21,6 @@ Color Mul(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-int HAlign(TextAnchor a) {
-    return static_cast<int>(a) % 3;
-}
-int VAlign(TextAnchor a) {
-    return static_cast<int>(a) / 3;
-}
-
 // A parallelogram's point at (u, v) in 0..1 from its corners (bottom-left, bottom-right, top-right,
 // top-left).
 Vec2 At(const Vec2 c[4], Vec2 uv) {
@@ -252,28 +245,9 @@ const TextLayout& UiRenderer::LayoutFor(const Text& t, Vec2 size, float pixelSca
     CachedText& c = texts_[&t];
     c.frame = frame_;
     if (c.key == key) return c.layout;
-    std::vector<TextStyleRun> runs;
-    bool bold = t.fontStyle == FontStyle::Bold || t.fontStyle == FontStyle::BoldAndItalic;
-    bool italic = t.fontStyle == FontStyle::Italic || t.fontStyle == FontStyle::BoldAndItalic;
-    for (const TextRun& r : t.runs()) {
-        TextStyleRun s;
-        s.text = r.text;
-        s.bold = bold || r.bold;
-        s.italic = italic || r.italic;
-        s.color = r.hasColor ? r.color : Color::White();
-        s.size = static_cast<float>(r.size > 0 ? r.size : t.fontSize);
-        runs.push_back(std::move(s));
-    }
-    TextLayoutParams p;
-    p.font = t.font;
-    p.width = size.x;
-    p.height = size.y;
-    p.hAlign = HAlign(t.alignment);
-    p.vAlign = VAlign(t.alignment);
-    p.wrap = t.horizontalOverflow == TextOverflow::Wrap;
-    p.lineSpacing = t.lineSpacing;
+    TextLayoutParams p = t.layoutParams(size);
     p.pixelScale = pixelScale;
-    c.layout = text_.Layout(runs, p);
+    c.layout = text_.Layout(t.styleRuns(), p);
     // Laying out may have restarted the atlas: key the result by the generation it was made in.
     c.key = key;
     if (c.layout.atlasGeneration != text_.atlasGeneration()) c.key.clear();
@@ -296,23 +270,6 @@ void UiRenderer::DrawText(const Text& t, const UiDrawItem& item, float pixelScal
         Quad(p, uv, item.outline ? item.color : Mul(item.color, g.color));
     }
     glyphs_ += static_cast<int>(l.glyphs.size());
-}
-
-Vec2 UiRenderer::Measure(const Text& t) {
-    std::vector<TextStyleRun> runs;
-    for (const TextRun& r : t.runs()) {
-        TextStyleRun s;
-        s.text = r.text;
-        s.bold = r.bold || t.fontStyle == FontStyle::Bold || t.fontStyle == FontStyle::BoldAndItalic;
-        s.italic = r.italic || t.fontStyle == FontStyle::Italic || t.fontStyle == FontStyle::BoldAndItalic;
-        s.size = static_cast<float>(r.size > 0 ? r.size : t.fontSize);
-        runs.push_back(std::move(s));
-    }
-    TextLayoutParams p;
-    p.font = t.font;
-    p.wrap = false;
-    p.lineSpacing = t.lineSpacing;
-    return text_.Layout(runs, p).size;
 }
 
 void UiRenderer::Render(int width, int height, const RenderView* worldView) {

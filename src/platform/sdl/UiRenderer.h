@@ -33,9 +33,6 @@ class UiRenderer {
     int drawCalls() const { return drawCalls_; }
     int glyphsDrawn() const { return glyphs_; }
 
-    // The size a text wants, in its canvas units, from the real fonts.
-    Vec2 Measure(const Text& t);
-
   private:
     struct Vertex {
         float x, y, z, u, v, r, g, b, a;

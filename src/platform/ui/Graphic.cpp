@@ -252,39 +252,46 @@ std::string Text::plainText() const {
     return s;
 }
 
-namespace {
-Text::Measurer& MeasurerSlot() {
-    static Text::Measurer m;
-    return m;
+std::vector<TextStyleRun> Text::styleRuns() const {
+    bool bold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
+    bool italic = fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldAndItalic;
+    std::vector<TextStyleRun> out;
+    for (const TextRun& r : runs()) {
+        TextStyleRun s;
+        s.text = r.text;
+        s.bold = bold || r.bold;
+        s.italic = italic || r.italic;
+        s.color = r.hasColor ? r.color : Color::White();
+        s.size = static_cast<float>(r.size > 0 ? r.size : fontSize);
+        out.push_back(std::move(s));
+    }
+    // An empty label is still a line of its own size.
+    if (out.empty()) {
+        TextStyleRun s;
+        s.bold = bold;
+        s.italic = italic;
+        s.size = static_cast<float>(fontSize);
+        out.push_back(std::move(s));
+    }
+    return out;
 }
-}  // namespace
 
-void Text::SetMeasurer(Measurer m) {
-    MeasurerSlot() = std::move(m);
+TextLayoutParams Text::layoutParams(Vec2 box) const {
+    TextLayoutParams p;
+    p.font = font;
+    p.width = box.x;
+    p.height = box.y;
+    p.hAlign = static_cast<int>(alignment) % 3;
+    p.vAlign = static_cast<int>(alignment) / 3;
+    p.wrap = horizontalOverflow == TextOverflow::Wrap;
+    p.lineSpacing = lineSpacing;
+    return p;
 }
 
 Vec2 Text::preferredSize() const {
-    if (auto& m = MeasurerSlot()) return m(*this);
-    // Estimate: half an em per character, lines of 1.15 em.
-    float width = 0, line = 0;
-    int lines = 1;
-    float lineHeight = static_cast<float>(fontSize);
-    for (auto& r : runs()) {
-        float size = static_cast<float>(r.size > 0 ? r.size : fontSize);
-        lineHeight = std::max(lineHeight, size);
-        for (unsigned char c : r.text) {
-            if ((c & 0xC0) == 0x80) continue;  // UTF-8 continuation byte
-            if (c == '\n') {
-                width = std::max(width, line);
-                line = 0;
-                ++lines;
-                continue;
-            }
-            line += size * 0.5f;
-        }
-    }
-    width = std::max(width, line);
-    return {width, static_cast<float>(lines) * lineHeight * 1.15f * lineSpacing};
+    TextLayoutParams p = layoutParams({0, 0});
+    p.wrap = false;
+    return TextShaper::Shared().Shape(styleRuns(), p)->size;
 }
 
 bool ClipsChildren(const GameObject& g) {

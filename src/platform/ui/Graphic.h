@@ -4,8 +4,8 @@
 #include "platform/core/FieldTraits.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/TextShaper.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,13 +107,13 @@ class Text : public Graphic {
     const std::vector<TextRun>& runs() const;
     // The text without markup.
     std::string plainText() const;
-    // Size the text wants (see SetMeasurer), unwrapped.
+    // Size the text wants, unwrapped, from the same shaping the window draws.
     Vec2 preferredSize() const;
+    // What the shaper is given: the runs with this text's style, size and colour applied, and the box.
+    std::vector<TextStyleRun> styleRuns() const;
+    TextLayoutParams layoutParams(Vec2 box) const;
 
     static std::vector<TextRun> ParseRichText(std::string_view s);
-    // The renderer installs a real measurer; the default estimates from the font size.
-    using Measurer = std::function<Vec2(const Text&)>;
-    static void SetMeasurer(Measurer m);
 
   private:
     mutable std::string parsedFrom_;
