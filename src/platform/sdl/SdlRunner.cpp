@@ -5,6 +5,7 @@
 #include "platform/core/Screen.h"
 #include "platform/audio/Audio.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/device/Services.h"
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL2/SDL.h>
@@ -36,7 +37,7 @@ int RunWindowed(Engine& engine, const RunOptions& o) {
     }
     Log::Info("window {}x{}, OpenGL {}", backend->window().width(), backend->window().height(),
               backend->window().glVersion());
-    engine.AddSystem(std::make_unique<SdlWindowSystem>(*backend));
+    Services::Get().Install<SdlWindowSystem>(*backend);
     if (auto* audio = engine.GetSystem<AudioSystem>()) audio->SetOutput(std::make_unique<SdlAudioOutput>());
     if (o.loadStart && !o.loadStart()) return 1;
 
