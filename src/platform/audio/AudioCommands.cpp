@@ -8,7 +8,7 @@ namespace ash {
 // sounds: lists what played since the start (or the last sounds-clear).
 ASH_COMMAND("sounds", sounds, "sounds: lists the sounds played since the start (or the last sounds-clear)",
             ctx) {
-    auto* sys = AudioSystem::Get();
+    auto* sys = AudioSystem::Current();
     if (!sys) return ctx.Fail("no audio system");
     for (auto& r : sys->log())
         ctx.Print("sound " + r.clip + " from " + r.source + " pitch " + NumberFormat::Invariant(r.pitch) +
@@ -18,7 +18,7 @@ ASH_COMMAND("sounds", sounds, "sounds: lists the sounds played since the start (
 }
 
 ASH_COMMAND("sounds-clear", sounds_clear, "sounds-clear: forgets the sounds played so far", ctx) {
-    if (auto* sys = AudioSystem::Get()) sys->ClearLog();
+    if (auto* sys = AudioSystem::Current()) sys->ClearLog();
     return ctx.args.empty() || ctx.Fail("usage: sounds-clear");
 }
 
@@ -29,7 +29,7 @@ ASH_COMMAND(
     ctx) {
     auto& a = ctx.args;
     if (a.size() != 3 && a.size() != 4) return ctx.Fail("usage: expect-sound CLIP|* OP COUNT [SOURCE]");
-    auto* sys = AudioSystem::Get();
+    auto* sys = AudioSystem::Current();
     if (!sys) return ctx.Fail("no audio system");
     size_t n = sys->CountPlays(a[0] == "*" ? std::string_view() : std::string_view(a[0]),
                                a.size() == 4 ? std::string_view(a[3]) : std::string_view());
