@@ -211,7 +211,9 @@ TEST(CommandHelpTest, EveryCommandHasAHelpLineAndIsInTheReadme) {
     for (const Command* c : Commands::All()) {
         EXPECT_EQ(c->help.rfind(c->name, 0), 0u)
             << "the help line of '" << c->name << "' starts with its name";
-        EXPECT_NE(section.find("`" + c->name), std::string::npos) << "README lacks `" << c->name << "`";
+        bool listed = section.find("`" + c->name + " ") != std::string::npos ||
+                      section.find("`" + c->name + "`") != std::string::npos;
+        EXPECT_TRUE(listed) << "README lacks `" << c->name << "`";
     }
 }
 

@@ -38,6 +38,12 @@ int RunWindowed(Engine& engine, const RunOptions& o) {
     Log::Info("window {}x{}, OpenGL {}", backend->window().width(), backend->window().height(),
               backend->window().glVersion());
     Services::Get().Install<SdlWindowSystem>(*backend);
+    // The window service points into the back end, which ends with this run and before the engine.
+    struct WindowRelease {
+        ~WindowRelease() {
+            if (Services* s = Services::Current()) s->Set(std::unique_ptr<WindowSystem>());
+        }
+    } windowRelease;
     if (auto* audio = engine.GetSystem<AudioSystem>()) audio->SetOutput(std::make_unique<SdlAudioOutput>());
     if (o.loadStart && !o.loadStart()) return 1;
 
