@@ -29,9 +29,9 @@ set_property(GLOBAL PROPERTY ASH_LIBRARIES "")
 # ash_add_library(NAME SOURCES ... [DEPS ...])
 # A static library of the engine or the game. DEPS are linked for real (ash_* libraries and external
 # ones), and the library may include headers only from itself and the ash_* libraries in its DEPS: a
-# layering check runs before it compiles, so a forbidden #include fails the build. The layers, bottom
-# up: platform/core; the other platform libraries; the game's subsystems; platform/headless, platform/sdl
-# and app on top.
+# layering check runs before it compiles, so a forbidden #include fails the build. The levels, bottom
+# up: 0 platform/core; 1 the other platform libraries; 2 the game's subsystems; 3 platform/headless and
+# platform/sdl (the app sits on top of all). DEPS may point at the same level or below, never above.
 function(ash_add_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
@@ -45,7 +45,16 @@ function(ash_add_library name)
   file(RELATIVE_PATH dir ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
   set_property(GLOBAL APPEND PROPERTY ASH_LIBRARIES ${name})
   list(JOIN layers " " layers)
-  set_property(GLOBAL PROPERTY ASH_LAYER_${name} "${name} ${dir} ${layers}")
+  if(dir STREQUAL "platform/core")
+    set(level 0)
+  elseif(dir MATCHES "^platform/(headless|sdl)$")
+    set(level 3)
+  elseif(dir MATCHES "^platform/")
+    set(level 1)
+  else()
+    set(level 2)
+  endif()
+  set_property(GLOBAL PROPERTY ASH_LAYER_${name} "${name} ${dir} ${level} ${layers}")
   file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.hpp
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(stamp ${CMAKE_BINARY_DIR}/layering/${name}.ok)
@@ -63,7 +72,7 @@ function(ash_add_library name)
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} ID ash_write_layers CALL ash_write_layers)
 endfunction()
 
-# The layers file the check reads: NAME DIR DEPS... per library. Written only when it changes, so
+# The layers file the check reads: NAME DIR LEVEL DEPS... per library. Written only when it changes, so
 # that an unchanged configuration does not re-run every check.
 function(ash_write_layers)
   get_property(libs GLOBAL PROPERTY ASH_LIBRARIES)

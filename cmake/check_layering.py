@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Fails when a library's sources include a header of a library it does not declare as a dependency.
 
-The layers file has one line per library: NAME DIR [DEP...], DIR relative to the source root. A quoted
+The layers file has one line per library: NAME DIR LEVEL [DEP...], DIR relative to the source root,
+LEVEL its layer (0 the bottom). A library may declare DEPS only on its own level or below. A quoted
 include "a/b/File.h" belongs to the library whose DIR is "a/b"; includes of the library itself, of folders
 that are no library, and <system> headers are not checked.
 """
@@ -20,18 +21,22 @@ def read_layers(path):
         words = line.split()
         if not words:
             continue
-        if len(words) < 2:
-            raise SystemExit(f"{path}:{number}: expected NAME DIR [DEP...], got '{line}'")
-        layers[words[0]] = (words[1], set(words[2:]))
+        if len(words) < 3 or not words[2].isdigit():
+            raise SystemExit(f"{path}:{number}: expected NAME DIR LEVEL [DEP...], got '{line}'")
+        layers[words[0]] = (words[1], int(words[2]), set(words[3:]))
     return layers
 
 
 def check(root, layers, library):
     if library not in layers:
         raise SystemExit(f"no library '{library}' in the layers file")
-    folder, deps = layers[library]
-    owner = {d: name for name, (d, _) in layers.items()}
+    folder, level, deps = layers[library]
+    owner = {d: name for name, (d, _, _) in layers.items()}
     problems = []
+    for dep in sorted(deps):
+        if dep in layers and layers[dep][1] > level:
+            problems.append(f"{library} (level {level}) declares a dependency on {dep}, "
+                            f"which sits above it (level {layers[dep][1]})")
     for source in sorted((root / folder).iterdir()):
         if source.suffix not in SUFFIXES or not source.is_file():
             continue

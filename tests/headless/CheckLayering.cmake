@@ -17,3 +17,10 @@ list(LENGTH found count)
 if(NOT count EQUAL 1)
   message(FATAL_ERROR "only Bad.cpp:2 is forbidden (system headers and non-library folders are not):\n${err_lib_low}")
 endif()
+
+# Declaring the upward dependency does not make the include right.
+execute_process(COMMAND ${PYTHON} ${CHECK} --root ${FIXTURE}/src --layers ${FIXTURE}/upward.txt --library lib_low
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(rc EQUAL 0 OR NOT err MATCHES "lib_low \\(level 0\\) declares a dependency on lib_high")
+  message(FATAL_ERROR "an upward dependency was let through:\n${err}")
+endif()
