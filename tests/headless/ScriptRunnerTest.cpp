@@ -2,12 +2,11 @@
 #include "platform/core/Files.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Registry.h"
-#include "platform/core/Screen.h"
 #include "platform/headless/ScriptRunner.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "support/TestEngine.h"
+#include "ui/UiFixture.h"
+#include "platform/ui/InputField.h"
 
 #include <fstream>
 
@@ -33,7 +32,7 @@ ASH_REGISTER(RunnerTestCounter, Component) {
 
 namespace {
 
-class ScriptRunnerTest : public test::EngineTest {
+class ScriptRunnerTest : public test::UiTest {
   protected:
     // Runs the script; returns what it printed.
     std::string Run(const std::string& text, int& rc) {
@@ -155,31 +154,34 @@ file /data/notes/a.txt missing
 }
 
 TEST_F(ScriptRunnerTest, PointerCommandsFailWhenTheyReachNothing) {
-    Screen::SetSize(800, 600);
     // A canvas that takes the pointer, and one whose elements nothing can reach.
-    for (bool raycaster : {true, false}) {
-        GameObject* canvas = GameObject::Create(raycaster ? "Reachable" : "Unreachable");
-        canvas->AddComponent<Canvas>();
-        if (raycaster) canvas->AddComponent<GraphicRaycaster>();
-        GameObject* b = GameObject::Create("Button", canvas);
-        auto* rt = b->AddComponent<RectTransform>();
-        rt->anchorMin = rt->anchorMax = {0, 0};
-        rt->anchoredPosition = raycaster ? Vec2{100, 100} : Vec2{600, 400};
-        rt->sizeDelta = {80, 40};
-        b->AddComponent<Image>();
-        b->AddComponent<Button>()->interactable = raycaster;
-    }
+    GameObject* reachable = MakeCanvas("Reachable");
+    MakeRect(reachable, "Button", {100, 100}, {80, 40})->AddComponent<Button>()->interactable = false;
+    GameObject* field = MakeRect(reachable, "Field", {300, 300}, {200, 30});
+    field->AddComponent<InputField>();
+    GameObject* unreachable = GameObject::Create("Unreachable");
+    unreachable->AddComponent<Canvas>();
+    MakeRect(unreachable, "Button", {600, 400}, {80, 40})->AddComponent<Button>();
     int rc;
-    std::string out = Run("click /Reachable/Button\ntap 100 100\ndrag 100 100 300 300\nexpect-nothing\n", rc);
-    EXPECT_EQ(rc, 0) << out;
+    std::string out = Run(R"(
+click /Reachable/Button
+tap 100 100
+drag 100 100 300 300
+type "no"
+click /Reachable/Field
+type "typed"
+expect-text /Reachable/Field == typed
+)",
+                          rc);
+    EXPECT_NE(out.find("t.ash:5: type \"no\"\n  no input field has the focus"), std::string::npos) << out;
+    EXPECT_NE(out.find("1 passed, 1 failed"), std::string::npos)
+        << "a button that cannot be pressed is still there to be clicked: " << out;
     out = Run("click /Unreachable/Button\ntap 600 400\ndrag 600 400 100 100\nclick /Nowhere\n", rc);
     EXPECT_NE(rc, 0);
     EXPECT_NE(out.find("t.ash:1: click /Unreachable/Button\n  the pointer landed on nothing"),
               std::string::npos)
         << out;
-    EXPECT_NE(out.find("t.ash:2:"), std::string::npos) << out;
-    EXPECT_NE(out.find("t.ash:3:"), std::string::npos) << out;
-    EXPECT_NE(out.find("t.ash:4:"), std::string::npos) << out;
+    EXPECT_NE(out.find("0 passed, 4 failed"), std::string::npos) << out;
 }
 
 TEST(CommandCompareTest, Operators) {

@@ -157,8 +157,14 @@ ASH_COMMAND("drag", drag,
 }
 
 // type "TEXT": typed characters for the focused input field.
-ASH_COMMAND("type", type, "type \"TEXT\": types characters into the focused input field", ctx) {
+ASH_COMMAND("type", type,
+            "type \"TEXT\": types characters into the focused input field; fails when none has the focus",
+            ctx) {
     if (ctx.args.size() != 1) return ctx.Fail("usage: type \"TEXT\"");
+    bool focused = false;
+    for (InputField* f : FindObjectsOfType<InputField>())
+        focused = focused || (f->isActiveAndEnabled() && f->isFocused());
+    if (!focused) return ctx.Fail("no input field has the focus: the typed text would go nowhere");
     Input::Backend()->Text(ctx.args[0]);
     ctx.Step(1);
     return true;
