@@ -1,8 +1,8 @@
 #pragma once
 // The device services the game uses, behind typed interfaces in one hub per engine: analytics, the
 // window, vibration, and what the device is (processor count, interface language). Every service has a
-// working default; tests and back ends install their own (Services::Get().Install<RecordingVibration>()), and
-// whatever was installed goes away with its engine.
+// working default; tests and back ends install their own (Services::Get().Install<RecordingVibration>()),
+// and whatever was installed goes away with its engine.
 #include "platform/core/Engine.h"
 #include "platform/device/SystemLanguage.h"
 
