@@ -24,35 +24,77 @@ if(ASH_SANITIZE)
   target_link_options(ash_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
 set_property(GLOBAL PROPERTY ASH_LIBRARIES "")
 
 # ash_add_library(NAME SOURCES ... [DEPS ...])
-# A static library of the engine or the game. Every such library is linked whole into the game and
-# the tests, because components register themselves with static initialisers. Other ash_* libraries
-# named in DEPS are therefore not linked here (that would link them twice), only ordered.
+# A static library of the engine or the game. DEPS are linked for real (ash_* libraries and external
+# ones), and the library may include headers only from itself and the ash_* libraries in its DEPS: a
+# layering check runs before it compiles, so a forbidden #include fails the build. The levels, bottom
+# up: 0 platform/core; 1 the other platform libraries; 2 the game's subsystems; 3 platform/headless and
+# platform/sdl (the app sits on top of all). DEPS may point at the same level or below, never above.
 function(ash_add_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
-  set(external "")
+  set(layers "")
   foreach(dep IN LISTS A_DEPS)
     if(dep MATCHES "^ash_")
-      add_dependencies(${name} ${dep})
-    else()
-      list(APPEND external ${dep})
+      list(APPEND layers ${dep})
     endif()
   endforeach()
-  target_link_libraries(${name} PUBLIC ash_options ${external})
+  target_link_libraries(${name} PUBLIC ash_options ${A_DEPS})
+  file(RELATIVE_PATH dir ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
   set_property(GLOBAL APPEND PROPERTY ASH_LIBRARIES ${name})
+  list(JOIN layers " " layers)
+  if(dir STREQUAL "platform/core")
+    set(level 0)
+  elseif(dir MATCHES "^platform/(headless|sdl)$")
+    set(level 3)
+  elseif(dir MATCHES "^platform/")
+    set(level 1)
+  else()
+    set(level 2)
+  endif()
+  set_property(GLOBAL PROPERTY ASH_LAYER_${name} "${name} ${dir} ${level} ${layers}")
+  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.hpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(stamp ${CMAKE_BINARY_DIR}/layering/${name}.ok)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/cmake/check_layering.py --root ${CMAKE_SOURCE_DIR}/src
+            --layers ${CMAKE_BINARY_DIR}/layering/layers.txt --library ${name} --stamp ${stamp}
+    DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/check_layering.py ${CMAKE_BINARY_DIR}/layering/layers.txt
+    COMMENT "Checking the includes of ${name} against its DEPS"
+    VERBATIM)
+  add_custom_target(${name}_layering DEPENDS ${stamp})
+  add_dependencies(${name} ${name}_layering)
+  # Every library's layer line is known only once all folders are read.
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CANCEL_CALL ash_write_layers)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} ID ash_write_layers CALL ash_write_layers)
 endfunction()
 
-# Links every registered library (whole archives) into an executable.
+# The layers file the check reads: NAME DIR LEVEL DEPS... per library. Written only when it changes, so
+# that an unchanged configuration does not re-run every check.
+function(ash_write_layers)
+  get_property(libs GLOBAL PROPERTY ASH_LIBRARIES)
+  set(text "")
+  foreach(lib IN LISTS libs)
+    get_property(line GLOBAL PROPERTY ASH_LAYER_${lib})
+    string(APPEND text "${line}\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/layering/layers.txt CONTENT "${text}")
+endfunction()
+
+# Links every registered library into an executable as whole archives, because components register
+# themselves with static initialisers that nothing else references.
 function(ash_link_all target)
   get_property(libs GLOBAL PROPERTY ASH_LIBRARIES)
-  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${libs}>" ash_options)
+  # Every archive whole first; then the libraries as targets, which bring their own DEPS (and the build
+  # order). The second mention of an archive adds nothing, its members are all in already.
+  set(archives "")
   foreach(lib IN LISTS libs)
-    get_target_property(deps ${lib} LINK_LIBRARIES)
-    if(deps)
-      target_link_libraries(${target} PRIVATE ${deps})
-    endif()
+    list(APPEND archives $<TARGET_FILE:${lib}>)
   endforeach()
+  target_link_libraries(${target} PRIVATE -Wl,--whole-archive ${archives} -Wl,--no-whole-archive ${libs} ash_options)
 endfunction()

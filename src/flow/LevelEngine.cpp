@@ -1,5 +1,7 @@
 #include "flow/LevelEngine.h"
 
+#include "flow/ScenarioHook.h"
+
 #include "localization/QARNLocalizator.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Engine.h"
@@ -18,11 +20,15 @@ Color LevelEngine::AmbientFor(float b) {
 void LevelEngine::Start() {
     if (isHub) return;
     if (GameObject* s = scenarioEngine.get()) {
-        Component* engine = s->GetComponentByTypeName("ScenarioEngine");
-        std::string result, error;
-        if (!engine || !Registry::Invoke(*engine, "InitializeScenario", {}, result, error))
-            Log::Error("[LevelEngine] the scenario engine on {} did not start: {}", s->Path(),
-                       engine ? error : "no ScenarioEngine");
+        ScenarioEngineHook* hook = nullptr;
+        for (auto& c : s->components())
+            if ((hook = dynamic_cast<ScenarioEngineHook*>(c.get()))) break;
+        if (hook)
+            hook->InitializeScenario();
+        else
+            Log::Error(
+                "[LevelEngine] the scenario engine on {} did not start: it has no scenario engine component",
+                s->Path());
     }
     if (Provider* p = Provider::Instance()) {
         p->gameType = Provider::GameType::InGame;

@@ -4,21 +4,24 @@
 #include "platform/core/FieldTraits.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/NumberFormat.h"
-#include "platform/headless/ScriptRunner.h"
+#include "platform/core/Commands.h"
 
 #include <cmath>
 
 namespace ash {
 namespace {
 
-bool CompareNumber(ScriptContext& ctx, float value, const std::string& op, const std::string& rhs) {
+bool CompareNumber(CommandContext& ctx, float value, const std::string& op, const std::string& rhs) {
     std::string v = NumberFormat::Invariant(value);
     return ctx.ExpectCompare(v, op, rhs, v);
 }
 
 }  // namespace
 
-ASH_SCRIPT_COMMAND_NAMED("expect-distance", expect_distance, ctx) {
+ASH_COMMAND("expect-distance", expect_distance,
+            "expect-distance PATH X|Y|Z OP DISTANCE: checks the horizontal distance (x and z) of an object "
+            "from a point",
+            ctx) {
     if (ctx.args.size() != 4) return ctx.Fail("usage: expect-distance PATH X|Y|Z OP DISTANCE");
     GameObject* go = ctx.Object(ctx.args[0]);
     if (!go) return false;
@@ -29,7 +32,8 @@ ASH_SCRIPT_COMMAND_NAMED("expect-distance", expect_distance, ctx) {
     return CompareNumber(ctx, std::hypot(p.x - from.x, p.z - from.z), ctx.args[2], ctx.args[3]);
 }
 
-ASH_SCRIPT_COMMAND_NAMED("expect-height", expect_height, ctx) {
+ASH_COMMAND("expect-height", expect_height,
+            "expect-height PATH OP HEIGHT: checks the world height of an object", ctx) {
     if (ctx.args.size() != 3) return ctx.Fail("usage: expect-height PATH OP HEIGHT");
     GameObject* go = ctx.Object(ctx.args[0]);
     if (!go) return false;

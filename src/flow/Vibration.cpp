@@ -1,19 +1,13 @@
 #include "flow/Vibration.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Prefs.h"
+#include "platform/device/Services.h"
 
 namespace ash::flow {
 
 void VibrateShortly() {
-    if (Registry::Get().Find("vibra")) {
-        for (Component* c : FindObjectsOfType<Component>(true))
-            if (c->typeName() == "vibra") {
-                std::string result, error;
-                Registry::Invoke(*c, "Vibraton", {}, result, error);
-                return;
-            }
-    }
+    if (Prefs::GetInt("Vibration", 0) != 1) return;
+    if (Services* s = Services::Current()) s->vibration().Vibrate(kShortVibrationMs);
 }
 
 }  // namespace ash::flow

@@ -1,7 +1,9 @@
 #pragma once
-// The short buzz that confirms a choice. It goes through the game's vibration component ("vibra")
-// (which checks the player's setting) when one is running; without one there is nothing to buzz.
+// The short buzz that confirms a choice: 65 ms on the device's motor, only while the player's
+// "Vibration" preference is 1.
 namespace ash::flow {
+
+constexpr int kShortVibrationMs = 65;
 
 void VibrateShortly();
 

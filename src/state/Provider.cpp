@@ -6,6 +6,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Screen.h"
+#include "platform/device/Services.h"
 #include "platform/device/WindowSystem.h"
 #include "state/StateHooks.h"
 
@@ -28,11 +29,6 @@ const LocalizedTexts* GetLocalizedTexts() {
     return TextsSlot().get();
 }
 
-std::function<int()>& Provider::ProcessorCount() {
-    static std::function<int()> f = [] { return static_cast<int>(std::thread::hardware_concurrency()); };
-    return f;
-}
-
 void Provider::Awake() {
     DontDestroyOnLoad(&gameObject());
     if (Prefs::GetInt("StartResolutionX", 0) != 0) {
@@ -49,7 +45,7 @@ void Provider::Start() {
     if (quality != 0) {
         SetResolution(quality);
     } else {
-        quality = ProcessorCount()() < 8 ? 6.f : 9.f;
+        quality = Services::Get().device().ProcessorCount() < 8 ? 6.f : 9.f;
         SetResolution(quality);
         Prefs::SetFloat("RenderQuality", quality);
     }
@@ -119,14 +115,9 @@ void Provider::ResetLevelAllowances() {
 void Provider::SetResolution(float value) {
     int w = static_cast<int>(static_cast<double>(startResolution.width) * value / 10.0);
     int h = static_cast<int>(static_cast<double>(startResolution.height) * value / 10.0);
-    WindowSystem* window = WindowSystem::Current();
-    if (!window) {
-        Log::Warn("[Provider] no window system: render quality {} not applied",
-                  NumberFormat::Invariant(value));
-        return;
-    }
-    window->SetResolution(w, h, FullScreenMode::FullScreenWindow);
-    window->SetForcedAnisotropicFiltering(value > 8);
+    WindowSystem& window = Services::Get().window();
+    window.SetResolution(w, h, FullScreenMode::FullScreenWindow);
+    window.SetForcedAnisotropicFiltering(value > 8);
 }
 
 Vec3 Provider::GetRadiusPosition(Vec3 centre, float radius) {

@@ -170,9 +170,6 @@ class Provider : public SingleInstance<Provider> {
     // Fills the save paths from the data folder (done at start; again if asked earlier).
     void ComputePaths();
 
-    // Processor count used to pick the first render quality; replaceable for tests and platforms.
-    static std::function<int()>& ProcessorCount();
-
   private:
     bool _pathsReady = false;
 };

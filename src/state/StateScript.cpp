@@ -2,13 +2,14 @@
 //   new-provider                          a game-state record as the main menu creates it
 //   expect-slot SLOT FIELD OP VALUE       checks a field of the slot's summary (GetLoadSlotsData)
 #include "platform/content/Content.h"
-#include "platform/headless/ScriptRunner.h"
+#include "platform/core/Commands.h"
 #include "platform/core/Registry.h"
 #include "state/Provider.h"
 
 namespace ash {
 
-ASH_SCRIPT_COMMAND_NAMED("new-provider", new_provider, ctx) {
+ASH_COMMAND("new-provider", new_provider, "new-provider: creates the game-state record as the main menu does",
+            ctx) {
     if (!ctx.args.empty()) return ctx.Fail("usage: new-provider");
     GameObject* go = Content::HasTemplate("Provider") ? Content::Instantiate("Provider") : nullptr;
     if (!go) {
@@ -19,7 +20,8 @@ ASH_SCRIPT_COMMAND_NAMED("new-provider", new_provider, ctx) {
     return true;
 }
 
-ASH_SCRIPT_COMMAND_NAMED("expect-slot", expect_slot, ctx) {
+ASH_COMMAND("expect-slot", expect_slot,
+            "expect-slot SLOT FIELD OP VALUE: checks a field of a save slot's summary", ctx) {
     if (ctx.args.size() != 4) return ctx.Fail("usage: expect-slot SLOT FIELD OP VALUE");
     int slot;
     if (!NumberFormat::ParseInt(ctx.args[0], slot) || slot < 0 || slot >= Provider::kSlotCount)

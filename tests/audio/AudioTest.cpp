@@ -63,7 +63,7 @@ class AudioTest : public EngineTest {
         WriteWav(assetsDir + "/audio/sfx/shot.wav", 1, 8000, 4000);  // half a second
         WriteWav(assetsDir + "/audio/music.wav", 2, 8000, 16000);    // two seconds, stereo
         RestartEngine();
-        sys = AudioSystem::Get();
+        sys = AudioSystem::Current();
     }
     void TearDown() override {
         AudioSystem::SetOutputFactory(nullptr);
@@ -159,7 +159,7 @@ TEST_F(AudioTest, GroupsListenerAndMuteScaleWhatTheOutputHears) {
     std::vector<std::string> calls;
     AudioSystem::SetOutputFactory([&calls] { return std::make_unique<FakeOutput>(&calls); });
     RestartEngine();
-    sys = AudioSystem::Get();
+    sys = AudioSystem::Current();
     AudioSource* music = MakeSource("Music");
     music->clip = Load("music");
     music->group = AudioGroup::Music;

@@ -1,8 +1,11 @@
 #include "flow/LevelEngine.h"
+#include "flow/ScenarioHook.h"
 
 #include "platform/content/SceneManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/device/Analytics.h"
+#include "platform/device/Services.h"
 #include "platform/render/RenderSettings.h"
 #include "state/Provider.h"
 #include "support/TestEngine.h"
@@ -11,6 +14,12 @@
 
 namespace ash {
 namespace {
+
+class TestScenarioEngine : public Component, public ScenarioEngineHook {
+  public:
+    void InitializeScenario() override { ++started; }
+    int started = 0;
+};
 
 class LevelEngineTest : public test::EngineTest {
   protected:
@@ -29,6 +38,19 @@ TEST_F(LevelEngineTest, LevelTimeRunsWhileTheGameIsStopped) {
     EXPECT_EQ(Time::timeScale(), 1);
 }
 
+TEST_F(LevelEngineTest, TheNamedScenarioEngineIsStartedOnce) {
+    GameObject* director = GameObject::Create("Director");
+    auto* scenario = director->AddComponent<TestScenarioEngine>();
+    AddEngine()->scenarioEngine = director;
+    Step(3);
+    EXPECT_EQ(scenario->started, 1);
+
+    RestartEngine();
+    AddEngine()->scenarioEngine = GameObject::Create("NoScenarioHere");
+    Step();
+    EXPECT_TRUE(Log::Contains("did not start")) << "a named object without a scenario engine is reported";
+}
+
 TEST_F(LevelEngineTest, UntitledLevelIsNamedNone) {
     LevelEngine* le = AddEngine();
     EXPECT_EQ(le->levelNameLocalizationIndex, -1);
@@ -36,8 +58,8 @@ TEST_F(LevelEngineTest, UntitledLevelIsNamedNone) {
 }
 
 TEST_F(LevelEngineTest, LevelStartMarksTheGameAndSetsBrightness) {
-    engine->AddSystem(std::make_unique<RecordingAnalytics>());
-    auto* analytics = dynamic_cast<RecordingAnalytics*>(Analytics::Current());
+    Services::Get().Install<RecordingAnalytics>();
+    auto* analytics = dynamic_cast<RecordingAnalytics*>(&Services::Get().analytics());
     ASSERT_NE(analytics, nullptr);
     Prefs::SetFloat("GameBrightness", 0.5f);
     Provider* p = GameObject::Create("Provider")->AddComponent<Provider>();
@@ -52,13 +74,13 @@ TEST_F(LevelEngineTest, LevelStartMarksTheGameAndSetsBrightness) {
 }
 
 TEST_F(LevelEngineTest, HubEngineLeavesTheGameStateAlone) {
-    engine->AddSystem(std::make_unique<RecordingAnalytics>());
+    Services::Get().Install<RecordingAnalytics>();
     Provider* p = GameObject::Create("Provider")->AddComponent<Provider>();
     p->gameType = Provider::GameType::Hub;
     AddEngine()->isHub = true;
     Step();
     EXPECT_EQ(p->gameType, Provider::GameType::Hub);
-    EXPECT_EQ(dynamic_cast<RecordingAnalytics*>(Analytics::Current())->Count("Level_Start"), 0u);
+    EXPECT_EQ(dynamic_cast<RecordingAnalytics*>(&Services::Get().analytics())->Count("Level_Start"), 0u);
 }
 
 TEST_F(LevelEngineTest, SavedLevelComesBackThroughBothLoadPhases) {

@@ -1,4 +1,5 @@
 #include "LocalizationFixture.h"
+#include "platform/device/Services.h"
 
 #include "localization/LocalizedMessage.h"
 #include "platform/core/Log.h"
@@ -24,7 +25,7 @@ TEST_F(LocalizationTest, LanguageEngineFirstStartNames) {
         SCOPED_TRACE(device::SystemLanguageName(phone));
         RestartEngine();
         Prefs::DeleteAll();
-        device::SetSystemLanguageOverride(phone);
+        Services::Get().Install<FixedDeviceInfo>(8, phone);
         auto* engine = AddLanguageEngine();
         EXPECT_EQ(Prefs::GetString("Language"), pref);
         EXPECT_EQ(engine->language, language);

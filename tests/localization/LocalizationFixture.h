@@ -1,5 +1,6 @@
 #pragma once
 #include "localization/LanguageEngine.h"
+#include "platform/device/Services.h"
 #include "localization/QARNLocalizator.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/SystemLanguage.h"
@@ -14,11 +15,6 @@ namespace ash::test {
 
 class LocalizationTest : public EngineTest {
   protected:
-    void TearDown() override {
-        device::SetSystemLanguageOverride(std::nullopt);
-        EngineTest::TearDown();
-    }
-
     static QARNLocalizatorBDitem Record(int id, std::string key,
                                         std::initializer_list<std::pair<QARNLanguage, std::string>> texts) {
         QARNLocalizatorBDitem r;

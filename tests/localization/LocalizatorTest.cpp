@@ -1,4 +1,5 @@
 #include "LocalizationFixture.h"
+#include "platform/device/Services.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
@@ -31,7 +32,7 @@ TEST_F(LocalizationTest, FirstStartFollowsThePhoneWhenSupported) {
         SCOPED_TRACE(device::SystemLanguageName(c.phone));
         RestartEngine();
         Prefs::DeleteAll();
-        device::SetSystemLanguageOverride(c.phone);
+        Services::Get().Install<FixedDeviceInfo>(8, c.phone);
         auto* loc = AddLocalizator();
         loc->Italian = c.italianFlag;
         loc->defaultLanguage = c.defaultLanguage;
@@ -42,7 +43,7 @@ TEST_F(LocalizationTest, FirstStartFollowsThePhoneWhenSupported) {
 }
 
 TEST_F(LocalizationTest, LanguageEngineChoosesBeforeTheLocalizatorStarts) {
-    device::SetSystemLanguageOverride(SystemLanguage::Italian);
+    Services::Get().Install<FixedDeviceInfo>(8, SystemLanguage::Italian);
     AddLanguageEngine();
     EXPECT_EQ(Prefs::GetString("Language"), "English");
     auto* loc = AddLocalizator();
@@ -53,7 +54,7 @@ TEST_F(LocalizationTest, LanguageEngineChoosesBeforeTheLocalizatorStarts) {
 }
 
 TEST_F(LocalizationTest, SavedNameIsTakenExactly) {
-    device::SetSystemLanguageOverride(SystemLanguage::Russian);
+    Services::Get().Install<FixedDeviceInfo>(8, SystemLanguage::Russian);
     Prefs::SetString("Language", "Korean");
     auto* loc = AddLocalizator();
     Step();

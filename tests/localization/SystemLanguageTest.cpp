@@ -1,4 +1,6 @@
 #include "platform/device/SystemLanguage.h"
+#include "platform/device/Services.h"
+#include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -56,12 +58,17 @@ TEST(SystemLanguage, MessagesLocaleTakesFirstNonEmptyVariable) {
     }
 }
 
-TEST(SystemLanguage, OverrideWinsUntilCleared) {
-    device::SetSystemLanguageOverride(SystemLanguage::Korean);
-    EXPECT_EQ(device::GetSystemLanguage(), SystemLanguage::Korean);
-    device::SetSystemLanguageOverride(std::nullopt);
+using SystemLanguageServiceTest = test::EngineTest;
+
+TEST_F(SystemLanguageServiceTest, TheEnginesDeviceAnswersAndGoesWithIt) {
     std::string locale = device::MessagesLocale([](const char* n) { return std::getenv(n); });
-    EXPECT_EQ(device::GetSystemLanguage(), device::LanguageFromLocale(locale));
+    SystemLanguage host = device::LanguageFromLocale(locale);
+    SystemLanguage other = host == SystemLanguage::Korean ? SystemLanguage::Turkish : SystemLanguage::Korean;
+    EXPECT_EQ(device::GetSystemLanguage(), host) << "by default the locale variables";
+    Services::Get().Install<FixedDeviceInfo>(8, other);
+    EXPECT_EQ(device::GetSystemLanguage(), other);
+    engine.reset();
+    EXPECT_EQ(device::GetSystemLanguage(), host) << "the installed device went with its engine";
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST_F(FirstPersonTest, StepsNeverRepeatAndLandingIsHeard) {
     fpc->m_LandSound = tone("land");
     player->transform().SetPosition({0, 3, 0});
     Seconds(1);
-    AudioSystem* audio = AudioSystem::Get();
+    AudioSystem* audio = AudioSystem::Current();
     EXPECT_EQ(audio->CountPlays("land"), 1u);
     fpc->RunAxis = {0, 1};
     Seconds(6);

@@ -1,5 +1,8 @@
+#include "flow/Vibration.h"
 #include "platform/core/Files.h"
+#include "platform/core/Prefs.h"
 #include "platform/device/Analytics.h"
+#include "platform/device/Services.h"
 #include "platform/device/WindowSystem.h"
 #include "support/TestEngine.h"
 
@@ -11,7 +14,7 @@ namespace {
 class DeviceServicesTest : public test::EngineTest {};
 
 TEST_F(DeviceServicesTest, AnalyticsAppendsOneJsonLinePerEvent) {
-    ASSERT_NE(dynamic_cast<FileAnalytics*>(Analytics::Current()), nullptr) << "the default service";
+    ASSERT_NE(dynamic_cast<FileAnalytics*>(&Services::Get().analytics()), nullptr) << "the default service";
     Analytics::Report("First_Start");
     Analytics::Report("Level_Start", {{"level", "Level2"}});
     Analytics::Report("death_window_action", "action", "load_checkpoint");
@@ -26,19 +29,28 @@ TEST_F(DeviceServicesTest, AnalyticsAppendsOneJsonLinePerEvent) {
     EXPECT_EQ(lines[2]["payload"], (nlohmann::json{{"action", "load_checkpoint"}}));
 }
 
-TEST_F(DeviceServicesTest, AnInstalledRecorderTakesTheEvents) {
-    engine->AddSystem(std::make_unique<RecordingAnalytics>());
-    auto* rec = dynamic_cast<RecordingAnalytics*>(Analytics::Current());
-    ASSERT_NE(rec, nullptr);
+TEST_F(DeviceServicesTest, AnInstalledServiceTakesOverAndGoesWithItsEngine) {
+    auto& rec = Services::Get().Install<RecordingAnalytics>();
     Analytics::Report("Supplies", {{"Target", "HP"}});
     Analytics::Report("Supplies", {{"Target", "Ammo"}});
-    EXPECT_EQ(rec->Count("Supplies"), 2u);
-    EXPECT_EQ(rec->events[1].payload["Target"], "Ammo");
+    EXPECT_EQ(rec.Count("Supplies"), 2u);
+    EXPECT_EQ(rec.events[1].payload["Target"], "Ammo");
     EXPECT_FALSE(files::Exists(dataDir + "/analytics.jsonl"));
+    Services::Get().Set(std::unique_ptr<Analytics>());
+    EXPECT_NE(dynamic_cast<FileAnalytics*>(&Services::Get().analytics()), nullptr)
+        << "null puts the default back";
+
+    Services::Get().Install<FixedDeviceInfo>(3, SystemLanguage::German);
+    RestartEngine();
+    EXPECT_NE(dynamic_cast<HostDeviceInfo*>(&Services::Get().device()), nullptr)
+        << "a new engine, new defaults";
+    engine.reset();
+    EXPECT_EQ(Services::Current(), nullptr);
+    Analytics::Report("Nobody_Listens");  // no engine: nothing to send to, and no crash
 }
 
 TEST_F(DeviceServicesTest, HeadlessWindowRecordsWhatWasAsked) {
-    auto* w = dynamic_cast<HeadlessWindowSystem*>(WindowSystem::Current());
+    auto* w = dynamic_cast<HeadlessWindowSystem*>(&Services::Get().window());
     ASSERT_NE(w, nullptr);
     w->SetResolution(1024, 576, FullScreenMode::FullScreenWindow);
     w->SetForcedAnisotropicFiltering(true);
@@ -50,8 +62,19 @@ TEST_F(DeviceServicesTest, HeadlessWindowRecordsWhatWasAsked) {
     EXPECT_FALSE(engine->quitRequested());
     w->Quit();
     EXPECT_TRUE(engine->quitRequested());
-    engine.reset();
-    EXPECT_EQ(WindowSystem::Current(), nullptr) << "gone with its engine";
+}
+
+TEST_F(DeviceServicesTest, AShortVibrationOnlyWhileThePlayerWantsIt) {
+    auto& motor = Services::Get().Install<RecordingVibration>();
+    flow::VibrateShortly();
+    EXPECT_EQ(motor.count, 0) << "off unless the preference says 1";
+    Prefs::SetInt("Vibration", 1);
+    flow::VibrateShortly();
+    EXPECT_EQ(motor.count, 1);
+    EXPECT_EQ(motor.lastMilliseconds, flow::kShortVibrationMs);
+    Prefs::SetInt("Vibration", 0);
+    flow::VibrateShortly();
+    EXPECT_EQ(motor.count, 1);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/core/Log.h"
+#include "platform/device/Services.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
@@ -284,7 +285,7 @@ TEST_F(StateTest, SurvivesSceneChangesUntilDestroyedAndTheNewestIsTheInstance) {
 
 TEST_F(StateTest, SetResolutionScalesTheRememberedResolution) {
     Provider* p = MakeProvider();
-    auto* window = dynamic_cast<HeadlessWindowSystem*>(WindowSystem::Current());
+    auto* window = dynamic_cast<HeadlessWindowSystem*>(&Services::Get().window());
     ASSERT_NE(window, nullptr);
     struct Case {
         float quality;
@@ -302,7 +303,7 @@ TEST_F(StateTest, SetResolutionScalesTheRememberedResolution) {
 }
 
 TEST_F(StateTest, FirstStartPicksTheRenderQualityFromTheProcessorCount) {
-    auto* window = dynamic_cast<HeadlessWindowSystem*>(WindowSystem::Current());
+    auto* window = dynamic_cast<HeadlessWindowSystem*>(&Services::Get().window());
     ASSERT_NE(window, nullptr);
     struct Case {
         float stored;
@@ -312,7 +313,7 @@ TEST_F(StateTest, FirstStartPicksTheRenderQualityFromTheProcessorCount) {
     for (Case c :
          {Case{0, 4, 6}, Case{0, 7, 6}, Case{0, 8, 9}, Case{0, 16, 9}, Case{7, 4, 7}, Case{10, 16, 10}}) {
         Prefs::SetFloat("RenderQuality", c.stored);
-        Provider::ProcessorCount() = [n = c.cores] { return n; };
+        Services::Get().Install<FixedDeviceInfo>(c.cores, HostDeviceInfo().Language());
         Provider* p = MakeProvider();
         EXPECT_EQ(window->width, static_cast<int>(1280 * c.applied / 10)) << c.stored << " " << c.cores;
         EXPECT_EQ(Prefs::GetFloat("RenderQuality"), c.applied);

@@ -1,4 +1,5 @@
 #include "state/StateTestSupport.h"
+#include "platform/device/Services.h"
 
 #include "platform/core/Files.h"
 #include "platform/core/Registry.h"
@@ -16,7 +17,7 @@ std::string StateFixtures() {
 void StateTest::SetUp() {
     EngineTest::SetUp();
     Screen::SetSize(1280, 720);
-    Provider::ProcessorCount() = [] { return 8; };
+    Services::Get().Install<FixedDeviceInfo>(8, HostDeviceInfo().Language());
 }
 
 void StateTest::TearDown() {

@@ -135,13 +135,13 @@ std::string Animation::currentClip() const {
 }
 
 void Animation::OnEnable() {
-    if (auto* s = AnimationSystem::Get()) s->Add(this);
+    if (auto* s = AnimationSystem::Current()) s->Add(this);
     if (playAutomatically && defaultClip()) Play();
 }
 
 void Animation::OnDisable() {
     Stop();
-    if (auto* s = AnimationSystem::Get()) s->Remove(this);
+    if (auto* s = AnimationSystem::Current()) s->Remove(this);
 }
 
 void Animation::Advance(float dt) {

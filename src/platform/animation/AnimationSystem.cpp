@@ -12,7 +12,7 @@ namespace {
     (Engine::RegisterSystemFactory([](Engine&) { return std::make_unique<AnimationSystem>(); }), true);
 }
 
-AnimationSystem* AnimationSystem::Get() {
+AnimationSystem* AnimationSystem::Current() {
     Engine* e = Engine::Current();
     return e ? e->GetSystem<AnimationSystem>() : nullptr;
 }

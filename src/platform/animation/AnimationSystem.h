@@ -14,7 +14,7 @@ class AnimationSystem : public EngineSystem {
     const char* name() const override { return "Animation"; }
     void PostUpdate() override;
 
-    static AnimationSystem* Get();
+    static AnimationSystem* Current();
     void Add(Component* c);
     void Remove(Component* c);
     size_t count() const { return entries_.size(); }

@@ -325,11 +325,11 @@ float Animator::UntilExit(int& transition) const {
 
 void Animator::OnEnable() {
     Init();
-    if (auto* s = AnimationSystem::Get()) s->Add(this);
+    if (auto* s = AnimationSystem::Current()) s->Add(this);
 }
 
 void Animator::OnDisable() {
-    if (auto* s = AnimationSystem::Get()) s->Remove(this);
+    if (auto* s = AnimationSystem::Current()) s->Remove(this);
 }
 
 void Animator::Advance(float dt) {

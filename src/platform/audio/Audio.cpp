@@ -45,7 +45,7 @@ bool CanPlay(const AudioSource& s) {
 // --- source ---
 
 void AudioSource::Play() {
-    AudioSystem* sys = AudioSystem::Get();
+    AudioSystem* sys = AudioSystem::Current();
     if (!clip || !sys || !CanPlay(*this)) return;
     if (voice_ && sys->output()) sys->output()->Stop(voice_);
     voice_ = 0;
@@ -64,7 +64,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) {
-    AudioSystem* sys = AudioSystem::Get();
+    AudioSystem* sys = AudioSystem::Current();
     if (!c || !sys || !CanPlay(*this)) return;
     sys->Record(*this, *c, volumeScale, true);
     if (AudioOutput* out = sys->output())
@@ -72,7 +72,7 @@ void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) {
 }
 
 void AudioSource::Stop() {
-    if (AudioSystem* sys = AudioSystem::Get(); sys && sys->output() && voice_) sys->output()->Stop(voice_);
+    if (AudioSystem* sys = AudioSystem::Current(); sys && sys->output() && voice_) sys->output()->Stop(voice_);
     voice_ = 0;
     playing_ = paused_ = false;
     time_ = 0;
@@ -81,14 +81,14 @@ void AudioSource::Stop() {
 void AudioSource::Pause() {
     if (!playing_ || paused_) return;
     paused_ = true;
-    if (AudioSystem* sys = AudioSystem::Get(); sys && sys->output() && voice_)
+    if (AudioSystem* sys = AudioSystem::Current(); sys && sys->output() && voice_)
         sys->output()->SetPaused(voice_, true);
 }
 
 void AudioSource::UnPause() {
     if (!playing_ || !paused_) return;
     paused_ = false;
-    if (AudioSystem* sys = AudioSystem::Get(); sys && sys->output() && voice_ && !sys->listenerPaused())
+    if (AudioSystem* sys = AudioSystem::Current(); sys && sys->output() && voice_ && !sys->listenerPaused())
         sys->output()->SetPaused(voice_, false);
 }
 
@@ -106,23 +106,23 @@ void AudioSource::OnDestroy() {
 // --- listener ---
 
 float AudioListener::volume() {
-    auto* s = AudioSystem::Get();
+    auto* s = AudioSystem::Current();
     return s ? s->listenerVolume() : 1.f;
 }
 void AudioListener::SetVolume(float v) {
-    if (auto* s = AudioSystem::Get()) s->SetListenerVolume(v);
+    if (auto* s = AudioSystem::Current()) s->SetListenerVolume(v);
 }
 bool AudioListener::pause() {
-    auto* s = AudioSystem::Get();
+    auto* s = AudioSystem::Current();
     return s && s->listenerPaused();
 }
 void AudioListener::SetPause(bool p) {
-    if (auto* s = AudioSystem::Get()) s->SetListenerPaused(p);
+    if (auto* s = AudioSystem::Current()) s->SetListenerPaused(p);
 }
 
 // --- system ---
 
-AudioSystem* AudioSystem::Get() {
+AudioSystem* AudioSystem::Current() {
     Engine* e = Engine::Current();
     return e ? e->GetSystem<AudioSystem>() : nullptr;
 }

@@ -104,7 +104,7 @@ class AudioSystem : public EngineSystem {
     void PostLateUpdate() override;
     void SceneChanged(Scene&) override;
 
-    static AudioSystem* Get();
+    static AudioSystem* Current();
     // The back end's output for every new engine (null: recording only).
     static void SetOutputFactory(std::function<std::unique_ptr<AudioOutput>()> f);
     void SetOutput(std::unique_ptr<AudioOutput> out) { output_ = std::move(out); }

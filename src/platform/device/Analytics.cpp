@@ -1,7 +1,9 @@
 #include "platform/device/Analytics.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/device/Services.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,36 +13,17 @@
 #include <memory>
 
 namespace ash {
-namespace {
-Analytics* g_current = nullptr;
-
-[[maybe_unused]] const bool g_registered =
-    (Engine::RegisterSystemFactory([](Engine& e) -> std::unique_ptr<EngineSystem> {
-         return std::make_unique<FileAnalytics>(files::Join(e.dataDir(), "analytics.jsonl"));
-     }),
-     true);
-}  // namespace
-
-Analytics::Analytics() {
-    g_current = this;
-}
-Analytics::~Analytics() {
-    if (g_current == this) g_current = nullptr;
-}
-Analytics* Analytics::Current() {
-    return g_current;
-}
-
 void Analytics::Report(std::string_view event) {
     Report(event, nlohmann::json::object());
 }
 
 void Analytics::Report(std::string_view event, const nlohmann::json& payload) {
-    if (!g_current) return;
+    Services* services = Services::Current();
+    if (!services) return;
     AnalyticsEvent e;
     e.name = std::string(event);
     if (!payload.is_null()) e.payload = payload;
-    g_current->Send(e);
+    services->analytics().Send(e);
 }
 
 void Analytics::Report(std::string_view event, std::string_view parameter, const nlohmann::json& value) {

@@ -1,8 +1,8 @@
 #pragma once
 // Analytics events: a name with a small JSON payload (possibly empty) or one named parameter.
 // The default service appends one JSON object per line to "analytics.jsonl" in the data folder;
-// tests install RecordingAnalytics, which keeps the events in memory.
-#include "platform/core/Engine.h"
+// tests install RecordingAnalytics (Services::Get().Install<RecordingAnalytics>()), which keeps them in
+// memory.
 
 #include <nlohmann/json.hpp>
 
@@ -17,16 +17,11 @@ struct AnalyticsEvent {
     nlohmann::json payload = nlohmann::json::object();
 };
 
-class Analytics : public EngineSystem {
+class Analytics {
   public:
-    Analytics();
-    ~Analytics() override;
-    const char* name() const override { return "Analytics"; }
+    virtual ~Analytics() = default;
 
-    // The newest analytics service of the running engine, or null.
-    static Analytics* Current();
-
-    // Sends through the current service; does nothing when there is none.
+    // Sends through the running engine's service; does nothing when no engine runs.
     static void Report(std::string_view event);
     static void Report(std::string_view event, const nlohmann::json& payload);
     static void Report(std::string_view event, std::string_view parameter, const nlohmann::json& value);

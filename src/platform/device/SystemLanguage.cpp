@@ -1,5 +1,7 @@
 #include "platform/device/SystemLanguage.h"
 
+#include "platform/device/Services.h"
+
 #include <array>
 #include <cctype>
 #include <cstdlib>
@@ -8,11 +10,6 @@
 namespace ash::device {
 
 namespace {
-
-std::optional<SystemLanguage>& Override() {
-    static std::optional<SystemLanguage> value;
-    return value;
-}
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -76,12 +73,8 @@ SystemLanguage LanguageFromLocale(std::string_view locale) {
 }
 
 SystemLanguage GetSystemLanguage() {
-    if (Override()) return *Override();
-    return LanguageFromLocale(MessagesLocale([](const char* n) { return std::getenv(n); }));
-}
-
-void SetSystemLanguageOverride(std::optional<SystemLanguage> language) {
-    Override() = language;
+    if (Services* s = Services::Current()) return s->device().Language();
+    return HostDeviceInfo().Language();
 }
 
 const char* SystemLanguageName(SystemLanguage language) {

@@ -1,7 +1,7 @@
 #pragma once
-// The phone's interface language. On Linux it comes from the POSIX locale variables; tests pin it.
+// The phone's interface language. On Linux it comes from the POSIX locale variables; tests install a
+// device that answers otherwise (Services, FixedDeviceInfo).
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,11 +38,8 @@ std::string MessagesLocale(const EnvReader& env);
 // "uk_UA.UTF-8", "zh_TW", "zh-Hans-CN", "pt_BR@euro" -> the language. Unknown for anything else.
 SystemLanguage LanguageFromLocale(std::string_view locale);
 
-// The device's language: the pinned value when one is set, otherwise from the process environment.
+// The device's language: the running engine's device service, otherwise the process environment.
 SystemLanguage GetSystemLanguage();
-
-// Pins the answer of GetSystemLanguage (tests, or a platform that knows better); nullopt unpins.
-void SetSystemLanguageOverride(std::optional<SystemLanguage> language);
 
 const char* SystemLanguageName(SystemLanguage language);
 

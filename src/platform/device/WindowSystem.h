@@ -1,7 +1,6 @@
 #pragma once
 // The program's window: render resolution, full-screen mode, texture filtering, minimise and quit.
-// The headless back end records what was asked; a windowed back end installs its own implementation.
-#include "platform/core/Engine.h"
+// The headless back end records what was asked; a windowed back end installs its own in the Services hub.
 
 #include <string>
 
@@ -9,14 +8,9 @@ namespace ash {
 
 enum class FullScreenMode { Windowed, FullScreenWindow, ExclusiveFullScreen };
 
-class WindowSystem : public EngineSystem {
+class WindowSystem {
   public:
-    WindowSystem();
-    ~WindowSystem() override;
-    const char* name() const override { return "WindowSystem"; }
-
-    // The newest window system of the running engine, or null when none is installed.
-    static WindowSystem* Current();
+    virtual ~WindowSystem() = default;
 
     virtual void SetResolution(int width, int height, FullScreenMode mode) = 0;
     // Forces anisotropic texture filtering on every texture (true) or leaves it to each texture (false).

@@ -50,7 +50,7 @@ float DeadZone(float v) {
 }
 
 InputSystem* Sys() {
-    return InputSystem::Get();
+    return InputSystem::Current();
 }
 }  // namespace
 
@@ -153,7 +153,7 @@ void InputBackend::ReleaseAll() {
 
 // --- system ---
 
-InputSystem* InputSystem::Get() {
+InputSystem* InputSystem::Current() {
     Engine* e = Engine::Current();
     return e ? e->GetSystem<InputSystem>() : nullptr;
 }

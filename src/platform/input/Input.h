@@ -193,7 +193,7 @@ class InputSystem : public EngineSystem {
     int order() const override { return kOrder; }
     void FrameBegin() override;
 
-    static InputSystem* Get();
+    static InputSystem* Current();
     InputBackend& backend() { return backend_; }
 
     bool Key(KeyCode k) const { return held_.count(static_cast<int>(k)) > 0; }

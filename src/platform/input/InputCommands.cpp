@@ -1,6 +1,6 @@
 // Automation commands that inject keys and axes.
 #include "platform/core/NumberFormat.h"
-#include "platform/headless/ScriptRunner.h"
+#include "platform/core/Commands.h"
 #include "platform/input/Input.h"
 
 #include <cmath>
@@ -9,7 +9,7 @@
 namespace ash {
 
 // key down|up|press NAME: "press" holds the key for one frame.
-ASH_SCRIPT_COMMAND_NAMED("key", key, ctx) {
+ASH_COMMAND("key", key, "key down|up|press NAME: holds, releases or presses (for one frame) a key", ctx) {
     auto& a = ctx.args;
     if (a.size() != 2 || (a[0] != "down" && a[0] != "up" && a[0] != "press"))
         return ctx.Fail("usage: key down|up|press NAME");
@@ -28,7 +28,7 @@ ASH_SCRIPT_COMMAND_NAMED("key", key, ctx) {
 }
 
 // axis NAME VALUE | axis NAME clear: holds a named axis at a value.
-ASH_SCRIPT_COMMAND_NAMED("axis", axis, ctx) {
+ASH_COMMAND("axis", axis, "axis NAME VALUE|clear: holds a named input axis at a value, or lets it go", ctx) {
     auto& a = ctx.args;
     float v = 0;
     if (a.size() != 2) return ctx.Fail("usage: axis NAME VALUE|clear");

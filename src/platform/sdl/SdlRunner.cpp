@@ -5,6 +5,7 @@
 #include "platform/core/Screen.h"
 #include "platform/audio/Audio.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/device/Services.h"
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL2/SDL.h>
@@ -36,7 +37,13 @@ int RunWindowed(Engine& engine, const RunOptions& o) {
     }
     Log::Info("window {}x{}, OpenGL {}", backend->window().width(), backend->window().height(),
               backend->window().glVersion());
-    engine.AddSystem(std::make_unique<SdlWindowSystem>(*backend));
+    Services::Get().Install<SdlWindowSystem>(*backend);
+    // The window service points into the back end, which ends with this run and before the engine.
+    struct WindowRelease {
+        ~WindowRelease() {
+            if (Services* s = Services::Current()) s->Set(std::unique_ptr<WindowSystem>());
+        }
+    } windowRelease;
     if (auto* audio = engine.GetSystem<AudioSystem>()) audio->SetOutput(std::make_unique<SdlAudioOutput>());
     if (o.loadStart && !o.loadStart()) return 1;
 

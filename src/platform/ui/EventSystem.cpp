@@ -107,7 +107,7 @@ void SendMouse(GameObject* go, void (Component::*fn)()) {
 }
 }  // namespace
 
-EventSystem* EventSystem::current() {
+EventSystem* EventSystem::Current() {
     Engine* e = Engine::Current();
     return e ? e->GetSystem<EventSystem>() : nullptr;
 }
@@ -127,7 +127,7 @@ std::vector<GameObject*> EventSystem::RaycastAllUI(Vec2 screen) {
 }
 
 bool EventSystem::IsPointerOverGameObject() {
-    auto* es = current();
+    auto* es = Current();
     if (!es) return false;
     for (auto& [id, p] : es->pointers_)
         if (p.data.pointerEnter) return true;
@@ -135,7 +135,7 @@ bool EventSystem::IsPointerOverGameObject() {
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) {
-    auto* es = current();
+    auto* es = Current();
     if (!es) return false;
     auto it = es->pointers_.find(pointerId);
     return it != es->pointers_.end() && it->second.data.pointerEnter;
@@ -282,7 +282,7 @@ void EventSystem::Process(Pointer& p, Vec2 pos, bool pressedNow, bool releasedNo
 
 void EventSystem::FrameBegin() {
     RunLayout();
-    InputSystem* in = InputSystem::Get();
+    InputSystem* in = InputSystem::Current();
     if (!in) return;
     bool mouseEvent = Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0) || in->wheel() != Vec2(0, 0);
     if (in->mousePresent() || mouseEvent)

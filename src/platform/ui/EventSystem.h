@@ -102,7 +102,7 @@ class EventSystem : public EngineSystem {
     void PostLateUpdate() override;
     void SceneChanged(Scene&) override;
 
-    static EventSystem* current();
+    static EventSystem* Current();
 
     // Whether a pointer is over an interface element: any pointer, or the one given (-1 the mouse).
     static bool IsPointerOverGameObject();

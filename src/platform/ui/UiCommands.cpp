@@ -1,7 +1,7 @@
 // Automation commands for the interface: pointer actions through the real routing, and what texts
 // and objects show.
 #include "platform/core/NumberFormat.h"
-#include "platform/headless/ScriptRunner.h"
+#include "platform/core/Commands.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -58,6 +58,18 @@ bool ParsePoint(const std::string& x, const std::string& y, Vec2& p) {
     return NumberFormat::ParseFloat(x, p.x) && NumberFormat::ParseFloat(y, p.y);
 }
 
+std::string Where(Vec2 p) {
+    return "(" + NumberFormat::Invariant(p.x) + ", " + NumberFormat::Invariant(p.y) + ")";
+}
+
+// Whether a press at the point reaches anything: an interface element, or an object of the world.
+bool LandsOnSomething(Vec2 p) {
+    EventSystem::RunLayout();
+    if (EventSystem::RaycastUI(p)) return true;
+    auto& pick = EventSystem::Picker();
+    return pick && pick(p);
+}
+
 // The text an element shows: a Text's, or an input field's.
 bool TextOf(GameObject* g, std::string& out) {
     if (auto* t = g->GetComponent<Text>()) {
@@ -73,7 +85,10 @@ bool TextOf(GameObject* g, std::string& out) {
 }  // namespace
 
 // click PATH [mouse]: press and release at the element's centre; whatever is on top there gets it.
-ASH_SCRIPT_COMMAND_NAMED("click", click, ctx) {
+ASH_COMMAND("click", click,
+            "click PATH [mouse]: presses and releases at the centre of an element; fails when nothing takes "
+            "the pointer there",
+            ctx) {
     Pointer ptr{TakeMouseFlag(ctx.args)};
     if (ctx.args.size() != 1) return ctx.Fail("usage: click PATH [mouse]");
     GameObject* g = ctx.Object(ctx.args[0]);
@@ -88,22 +103,28 @@ ASH_SCRIPT_COMMAND_NAMED("click", click, ctx) {
     EventSystem::RunLayout();
     Vec2 p = rt->screenCenter();
     GameObject* top = EventSystem::RaycastUI(p);
+    // A press that reaches no element cannot test the element, so it fails rather than passing silently.
+    if (!top)
+        return ctx.Fail("the pointer landed on nothing at " + Where(p) +
+                        ": no element takes the pointer there");
     ptr.Down(p);
     ctx.Step(1);
     ptr.Up(p);
     ctx.Step(1);
-    if (!Inside(top, g))
-        ctx.Print("click " + ctx.args[0] + ": the pointer landed on " +
-                  (top ? top->Path() : std::string("nothing")));
+    if (!Inside(top, g)) ctx.Print("click " + ctx.args[0] + ": the pointer landed on " + top->Path());
     return true;
 }
 
 // tap X Y [mouse]: a press and release at a screen point (pixels, origin bottom-left).
-ASH_SCRIPT_COMMAND_NAMED("tap", tap, ctx) {
+ASH_COMMAND("tap", tap,
+            "tap X Y [mouse]: presses and releases at a screen point (pixels, origin bottom-left); fails "
+            "when nothing is there",
+            ctx) {
     Pointer ptr{TakeMouseFlag(ctx.args)};
     Vec2 p;
     if (ctx.args.size() != 2 || !ParsePoint(ctx.args[0], ctx.args[1], p))
         return ctx.Fail("usage: tap X Y [mouse]");
+    if (!LandsOnSomething(p)) return ctx.Fail("the pointer landed on nothing at " + Where(p));
     ptr.Down(p);
     ctx.Step(1);
     ptr.Up(p);
@@ -112,7 +133,10 @@ ASH_SCRIPT_COMMAND_NAMED("tap", tap, ctx) {
 }
 
 // drag X1 Y1 X2 Y2 [FRAMES] [mouse]: press, move in even steps over FRAMES frames (default 10), release.
-ASH_SCRIPT_COMMAND_NAMED("drag", drag, ctx) {
+ASH_COMMAND("drag", drag,
+            "drag X1 Y1 X2 Y2 [FRAMES] [mouse]: presses, moves over FRAMES frames (default 10), releases; "
+            "fails when the press lands on nothing",
+            ctx) {
     Pointer ptr{TakeMouseFlag(ctx.args)};
     auto& a = ctx.args;
     Vec2 from, to;
@@ -120,6 +144,7 @@ ASH_SCRIPT_COMMAND_NAMED("drag", drag, ctx) {
     if ((a.size() != 4 && a.size() != 5) || !ParsePoint(a[0], a[1], from) || !ParsePoint(a[2], a[3], to) ||
         (a.size() == 5 && (!NumberFormat::ParseInt(a[4], frames) || frames < 1)))
         return ctx.Fail("usage: drag X1 Y1 X2 Y2 [FRAMES] [mouse]");
+    if (!LandsOnSomething(from)) return ctx.Fail("the drag starts on nothing at " + Where(from));
     ptr.Down(from);
     ctx.Step(1);
     for (int i = 1; i <= frames; ++i) {
@@ -132,14 +157,20 @@ ASH_SCRIPT_COMMAND_NAMED("drag", drag, ctx) {
 }
 
 // type "TEXT": typed characters for the focused input field.
-ASH_SCRIPT_COMMAND_NAMED("type", type, ctx) {
+ASH_COMMAND("type", type,
+            "type \"TEXT\": types characters into the focused input field; fails when none has the focus",
+            ctx) {
     if (ctx.args.size() != 1) return ctx.Fail("usage: type \"TEXT\"");
+    bool focused = false;
+    for (InputField* f : FindObjectsOfType<InputField>())
+        focused = focused || (f->isActiveAndEnabled() && f->isFocused());
+    if (!focused) return ctx.Fail("no input field has the focus: the typed text would go nowhere");
     Input::Backend()->Text(ctx.args[0]);
     ctx.Step(1);
     return true;
 }
 
-ASH_SCRIPT_COMMAND_NAMED("text", text, ctx) {
+ASH_COMMAND("text", text, "text PATH: prints the text an element shows", ctx) {
     if (ctx.args.size() != 1) return ctx.Fail("usage: text PATH");
     GameObject* g = ctx.Object(ctx.args[0]);
     if (!g) return false;
@@ -149,30 +180,13 @@ ASH_SCRIPT_COMMAND_NAMED("text", text, ctx) {
     return true;
 }
 
-ASH_SCRIPT_COMMAND_NAMED("expect-text", expect_text, ctx) {
+ASH_COMMAND("expect-text", expect_text, "expect-text PATH OP VALUE: checks the text an element shows", ctx) {
     if (ctx.args.size() != 3) return ctx.Fail("usage: expect-text PATH OP VALUE");
     GameObject* g = ctx.Object(ctx.args[0]);
     if (!g) return false;
     std::string t;
     if (!TextOf(g, t)) return ctx.Fail(ctx.args[0] + " has no Text");
     return ctx.ExpectCompare(t, ctx.args[1], ctx.args[2]);
-}
-
-ASH_SCRIPT_COMMAND_NAMED("active", active, ctx) {
-    if (ctx.args.size() != 1) return ctx.Fail("usage: active PATH");
-    GameObject* g = ctx.Object(ctx.args[0]);
-    if (!g) return false;
-    ctx.Print(ctx.args[0] + " active = " + (g->activeInHierarchy() ? "true" : "false"));
-    return true;
-}
-
-ASH_SCRIPT_COMMAND_NAMED("expect-active", expect_active, ctx) {
-    if (ctx.args.size() != 2 || (ctx.args[1] != "true" && ctx.args[1] != "false"))
-        return ctx.Fail("usage: expect-active PATH true|false");
-    GameObject* g = ctx.Object(ctx.args[0]);
-    if (!g) return false;
-    bool want = ctx.args[1] == "true";
-    return ctx.Expect(g->activeInHierarchy() == want, g->activeInHierarchy() ? "active" : "inactive");
 }
 
 }  // namespace ash

@@ -1,0 +1,4 @@
+#pragma once
+#include <string>
+#include "elsewhere/NotALibrary.h"
+struct Low {};
