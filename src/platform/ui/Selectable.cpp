@@ -164,7 +164,12 @@ void Toggle::UpdateGraphic() {
 }
 
 void Toggle::OnPointerClick(PointerEventData& e) {
-    if (e.button != PointerButton::Left || !isActiveAndEnabled() || !IsInteractable()) return;
+    if (e.button != PointerButton::Left) return;
+    OnSubmit();
+}
+
+void Toggle::OnSubmit() {
+    if (!isActiveAndEnabled() || !IsInteractable()) return;
     SetIsOn(!isOn_);
 }
 
@@ -287,6 +292,7 @@ void Slider::UpdateDrag(const PointerEventData& e) {
 ASH_REGISTER(Selectable, Component) {
     t.Field("interactable", &Selectable::interactable);
     t.Field("transition", &Selectable::transition);
+    t.Field("navigation", &Selectable::navigation);
     t.Field("targetGraphic", &Selectable::targetGraphic);
     t.Field("normalColor", &Selectable::normalColor);
     t.Field("highlightedColor", &Selectable::highlightedColor);

@@ -1,6 +1,7 @@
 #include "platform/ui/UiDraw.h"
 
 #include "platform/core/Engine.h"
+#include "platform/ui/EventSystem.h"
 
 #include <algorithm>
 
@@ -12,13 +13,28 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return Rect::MinMax(mn, glm::max(mn, mx));
 }
 
-void Collect(const GameObject& g, const UiFrame& f, bool clipped, Rect clip, std::vector<UiDrawItem>& out) {
+// The keyboard focus: a bright frame, the focused control's first graphic drawn four times around it.
+void AddFocusFrame(const UiDrawItem& item, std::vector<UiDrawItem>& out) {
+    constexpr float kWidth = 4;
+    for (Vec2 o :
+         {Vec2(-kWidth, -kWidth), Vec2(kWidth, -kWidth), Vec2(kWidth, kWidth), Vec2(-kWidth, kWidth)}) {
+        UiDrawItem f = item;
+        f.outline = true;
+        f.offset = o;
+        f.color = {1.f, 0.85f, 0.25f, item.color.a};
+        out.push_back(f);
+    }
+}
+
+void Collect(const GameObject& g, const UiFrame& f, bool clipped, Rect clip, std::vector<UiDrawItem>& out,
+             const GameObject* focus) {
     Vec2 c[4] = {f.rect.min(),
                  {f.rect.x + f.rect.width, f.rect.y},
                  f.rect.max(),
                  {f.rect.x, f.rect.y + f.rect.height}};
     auto* mask = g.GetComponent<Mask>();
     bool drawSelf = !(mask && mask->enabled() && !mask->showMaskGraphic);
+    bool framed = false;
     for (auto& comp : g.components()) {
         auto* gr = dynamic_cast<const Graphic*>(comp.get());
         if (!gr || !gr->enabled() || !drawSelf) continue;
@@ -29,6 +45,10 @@ void Collect(const GameObject& g, const UiFrame& f, bool clipped, Rect clip, std
         item.clipped = clipped;
         item.clip = clip;
         if (item.color.a <= 0) continue;
+        if (&g == focus && !framed) {
+            AddFocusFrame(item, out);
+            framed = true;
+        }
         if (auto* o = g.GetComponent<Outline>(); o && o->enabled()) {
             UiDrawItem ol = item;
             ol.outline = true;
@@ -45,7 +65,7 @@ void Collect(const GameObject& g, const UiFrame& f, bool clipped, Rect clip, std
         clipped = true;
     }
     for (auto& ch : g.children())
-        if (ch->activeSelf()) Collect(*ch, ChildFrame(f, *ch), clipped, clip, out);
+        if (ch->activeSelf()) Collect(*ch, ChildFrame(f, *ch), clipped, clip, out, focus);
 }
 }  // namespace
 
@@ -57,12 +77,14 @@ std::vector<UiCanvasDraw> BuildUiDrawLists() {
         if (a->worldSpace() != b->worldSpace()) return a->worldSpace();
         return a->sortingOrder < b->sortingOrder;
     });
+    EventSystem* es = EventSystem::current();
+    const GameObject* focus = es && es->focusVisible() ? es->currentSelectedGameObject() : nullptr;
     for (Canvas* c : roots) {
         UiCanvasDraw d;
         d.canvas = c;
         d.scaleFactor = c->scaleFactor();
         if (c->worldSpace()) d.canvasToWorld = c->canvasToWorld();
-        Collect(c->gameObject(), FrameOf(&c->gameObject()), false, {}, d.items);
+        Collect(c->gameObject(), FrameOf(&c->gameObject()), false, {}, d.items, focus);
         out.push_back(std::move(d));
     }
     return out;

@@ -1,0 +1,58 @@
+#include "flow/QuitDialog.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/device/WindowSystem.h"
+
+namespace ash {
+
+void QuitDialog::Awake() {
+    if (!window && !window.hasPath()) window = gameObject().FindChild("Window");
+    if (!window) Log::Error("[QuitDialog] {} has no window to show", gameObject().Path());
+}
+
+bool QuitDialog::IsOpen() const {
+    GameObject* w = window.get();
+    return w && w->activeInHierarchy();
+}
+
+void QuitDialog::OnCancel() {
+    if (IsOpen())
+        Stay();
+    else
+        Ask();
+}
+
+void QuitDialog::Ask() {
+    GameObject* w = window.get();
+    if (!w) return;
+    w->SetActive(true);
+    if (EventSystem* es = EventSystem::current()) es->MoveFocus(1);
+}
+
+void QuitDialog::Stay() {
+    GameObject* w = window.get();
+    if (!w) return;
+    if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(nullptr);
+    w->SetActive(false);
+}
+
+void QuitDialog::Quit() {
+    Log::Info("[QuitDialog] the player left the game");
+    if (WindowSystem* ws = WindowSystem::Current())
+        ws->Quit();
+    else if (Engine* e = Engine::Current())
+        e->Quit();
+}
+
+ASH_REGISTER(QuitDialog, Component) {
+    t.Field("window", &QuitDialog::window);
+    t.Method("IsOpen", &QuitDialog::IsOpen);
+    t.Method("Ask", &QuitDialog::Ask);
+    t.Method("Stay", &QuitDialog::Stay);
+    t.Method("Quit", &QuitDialog::Quit);
+}
+
+}  // namespace ash
