@@ -29,6 +29,11 @@ void QuitDialog::Ask() {
     GameObject* w = window.get();
     if (!w) return;
     w->SetActive(true);
+    if (!paused_) {
+        savedTimeScale_ = Time::timeScale();
+        Time::SetTimeScale(0);
+        paused_ = true;
+    }
     if (EventSystem* es = EventSystem::current()) es->MoveFocus(1);
 }
 
@@ -37,6 +42,14 @@ void QuitDialog::Stay() {
     if (!w) return;
     if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(nullptr);
     w->SetActive(false);
+    Resume();
+}
+
+// A scene that replaces this one while the dialog is open must not start stopped.
+void QuitDialog::Resume() {
+    if (!paused_) return;
+    paused_ = false;
+    Time::SetTimeScale(savedTimeScale_);
 }
 
 void QuitDialog::Quit() {
