@@ -29,6 +29,7 @@ void QuitDialog::Ask() {
     GameObject* w = window.get();
     if (!w) return;
     w->SetActive(true);
+    Log::Info("[QuitDialog] asks whether to leave");
     if (!paused_) {
         savedTimeScale_ = Time::timeScale();
         Time::SetTimeScale(0);
