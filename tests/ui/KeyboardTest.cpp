@@ -83,9 +83,24 @@ TEST_F(KeyboardTest, TabAndArrowsWalkTheFrontWindowAndReturnPresses) {
     Key(KeyCode::Space);
     EXPECT_EQ(pressed, (std::vector<std::string>{"B", "A"}));
 
-    // A click takes the focus frame away; closing the front window hands the keys to the one behind.
+    // The mouse moves the focus too; a click beside every control takes it away.
+    MoveTo({300, 300});
+    EXPECT_EQ(Focused(), "B");
     Click({300, 300});
+    EXPECT_TRUE(EventSystem::current()->focusVisible());
+    Click({700, 550});
     EXPECT_FALSE(EventSystem::current()->focusVisible());
+    MoveTo({500, 300});  // a touch-only control takes no focus
+    EXPECT_EQ(Focused(), "");
+
+    // A screen in front without controls (a loading screen) keeps the keys from the window it covers.
+    GameObject* cover = Window(canvas, "Cover");
+    cover->AddComponent<Image>();
+    Key(KeyCode::Tab);
+    EXPECT_EQ(Focused(), "");
+    cover->SetActive(false);
+
+    // Closing the front window hands the keys to the one behind.
     front->SetActive(false);
     Step();
     Key(KeyCode::Return);  // the only control there takes Return without a focus first

@@ -112,15 +112,28 @@ void CollectNavigable(GameObject& g, std::vector<GameObject*>& out) {
     for (auto& ch : g.children()) CollectNavigable(*ch, out);
 }
 
-// The front window: the last child (drawn on top) of the top-most screen canvas that holds a navigable
-// control; `controls` receives those controls in tree order.
+// Whether anything in the subtree takes pointer hits (a shown screen or window does; a hidden one not).
+bool TakesPointer(const GameObject& g) {
+    if (!g.activeInHierarchy() || !GroupStateOf(&g).blocksRaycasts) return false;
+    for (auto& c : g.components())
+        if (auto* gr = dynamic_cast<const Graphic*>(c.get()); gr && gr->enabled() && gr->raycastTarget)
+            return true;
+    return std::any_of(g.children().begin(), g.children().end(),
+                       [](const auto& ch) { return TakesPointer(*ch); });
+}
+
+// The front window: of the top-most screen canvas with one, the last child (drawn on top) that takes
+// the pointer. A loading screen or a message in front keeps the keys from the windows it covers.
+// `controls` receives the window's navigable controls in tree order.
 GameObject* FrontWindow(std::vector<GameObject*>& controls) {
     for (auto& ch : InputCanvases({0, 0})) {
         if (ch.canvas->worldSpace()) continue;
         auto& kids = ch.canvas->gameObject().children();
         for (size_t i = kids.size(); i-- > 0;) {
+            if (!TakesPointer(*kids[i])) continue;
             CollectNavigable(*kids[i], controls);
             if (!controls.empty()) return kids[i].get();
+            break;
         }
     }
     return nullptr;
@@ -194,9 +207,10 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
 }
 
 void EventSystem::DeselectIfChanged(GameObject* hit) {
-    focusVisible_ = false;
     GameObject* sel = GetEventHandler<ISelectHandler>(hit, UiEvent::Down);
-    if (sel != selected_.get()) SetSelectedGameObject(sel);
+    if (sel == selected_.get()) return;
+    focusVisible_ = false;
+    SetSelectedGameObject(sel);
 }
 
 void EventSystem::UpdateHover(Pointer& p, GameObject* target) {
@@ -223,7 +237,16 @@ void EventSystem::UpdateHover(Pointer& p, GameObject* target) {
         p.hovered.emplace_back(g);
         Execute<IPointerEnterHandler>(g, UiEvent::Enter,
                                       [&](IPointerEnterHandler& x) { x.OnPointerEnter(p.data); });
+        // The mouse shows where it is with the focus frame, and the keys go on from there.
+        if (p.data.pointerId == -1 && IsNavigable(*g)) FocusUnderMouse(g);
     }
+}
+
+void EventSystem::FocusUnderMouse(GameObject* g) {
+    if (GameObject* sel = selected_.get())
+        if (auto* field = sel->GetComponent<InputField>(); field && field->isFocused()) return;
+    auto controls = NavigableControls();
+    if (std::find(controls.begin(), controls.end(), g) != controls.end()) Focus(g);
 }
 
 void EventSystem::UpdateWorldHover(Pointer& p, GameObject* target) {

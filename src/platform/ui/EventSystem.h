@@ -6,10 +6,11 @@
 // pointer (through the pick hook) gets OnMouseDown / OnMouseUp / OnMouseEnter / OnMouseExit.
 // Every root canvas takes pointer events unless its GraphicRaycaster is switched off.
 //
-// The keyboard works the front window: the top-most child of the top-most canvas that holds a
-// navigable control. Tab / Shift+Tab and the arrow keys move a visible focus between its controls,
-// Return, keypad Enter and Space submit the focused one, Escape sends "cancel" (back) up the hierarchy
-// from the focus, or from the front window, or from the top-most canvas.
+// The keyboard works the front window: of the top-most canvas, the last child that takes the pointer
+// (a loading screen in front leaves the keys nothing to move). Tab / Shift+Tab, the arrow keys and the
+// mouse move a visible focus between its controls; Return, keypad Enter and Space submit the focused
+// one; Escape sends "cancel" (back) up the hierarchy from the focus or the front window, or else to the
+// top-most cancel handler in the canvases.
 #include "platform/core/CallList.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -184,6 +185,7 @@ class EventSystem : public EngineSystem {
     void UpdateWorldHover(Pointer& p, GameObject* target);
     void DeselectIfChanged(GameObject* hit);
     void ProcessKeyboard();
+    void FocusUnderMouse(GameObject* g);
     GameObject* FocusInFront(const std::vector<GameObject*>& controls) const;
     void Focus(GameObject* go);
 
