@@ -44,14 +44,17 @@ TEST_F(FirstStartTest, FirstStartGoesThroughTheLanguageSceneAndTheLoadingScreen)
     EXPECT_EQ(Prefs::GetString("Language"), "German");
     EXPECT_EQ(Prefs::GetInt("LanguageScene"), 1);
 
-    // The tip is read for about 3.3 seconds before the level loads; a second choice changes nothing.
+    // The tip is read for about 3.3 seconds before the level loads; asking again does not start over.
     auto* screen = FindObjectOfType<LoadingTips>();
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->_process);
-    chooser->ChoseLanguage("French");
-    Step(3 * 60);
+    Step(60);
+    float read = screen->sliderValue;
+    EXPECT_NEAR(read, 0.3f, 0.02f);
+    screen->StartLoading(screen->nextSceneName, true);
+    EXPECT_EQ(screen->sliderValue, read);
+    Step(2 * 60);
     EXPECT_EQ(ActiveIndex(), 1);
-    EXPECT_GT(screen->sliderValue, 0.85f);
     EXPECT_EQ(screen->nextSceneName, SceneManager::GetSceneNameByBuildIndex(2));
     Step(60);
     EXPECT_EQ(ActiveIndex(), 2);

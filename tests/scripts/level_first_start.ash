@@ -17,14 +17,21 @@ expect /Canvas LanguageScene.enabled == true
 wait 2
 step 30
 expect /_ENGINE_ LevelEngine.enabled == true
+# The HUD's run button answers a tap while the player moves.
+set /Player FirstPersonController.RunAxis 0|1
+wait 0.5
+expect /Player FirstPersonController.m_IsWalking == true
+click /UI/Controller_AshvaleStyle/RunButton
+expect /Player FirstPersonController.m_IsWalking == false
+set /Player FirstPersonController.RunAxis 0|0
 key press Escape
 expect /UI/QuitDialog QuitDialog.IsOpen == true
 key press Escape
 expect /UI/QuitDialog QuitDialog.IsOpen == false
-# A second start goes straight on, through the loading screen.
+# A second start goes straight on, through the loading screen; a click skips the opening.
 scene Startup
-wait 2.6
-step 2
+step 5
+click /Canvas/StartButton mouse
 expect /Canvas/LoadingScreen LoadingTips.nextSceneName == "DemonstrationLevel"
 wait 4
 step 30
