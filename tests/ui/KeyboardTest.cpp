@@ -4,6 +4,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,30 @@ TEST_F(KeyboardTest, TabAndArrowsWalkTheFrontWindowAndReturnPresses) {
     Key(KeyCode::Tab);
     EXPECT_EQ(Focused(), "Hidden");
     EXPECT_EQ(pressed, (std::vector<std::string>{"B", "A", "B", "Hidden"}));
+}
+
+TEST_F(KeyboardTest, TheFocusIsFramedRoundTheControlsStateGraphic) {
+    GameObject* canvas = MakeCanvas();
+    GameObject* w = Window(canvas, "Menu");
+    Button* plain = MakeButton(w, "Plain", {100, 100});
+    Button* toggle = MakeButton(w, "Labelled", {300, 100});
+    GameObject* box = MakeRect(&toggle->gameObject(), "Box", {10, 10}, {20, 20});
+    toggle->targetGraphic = box->GetComponent<Image>();
+    auto frames = [] {
+        std::vector<const Graphic*> out;
+        for (auto& list : BuildUiDrawLists())
+            for (auto& item : list.items)
+                if (item.outline) out.push_back(item.graphic);
+        return out;
+    };
+    EXPECT_TRUE(frames().empty());
+    Key(KeyCode::Tab);
+    const Graphic* own = plain->GetComponent<Image>();
+    EXPECT_EQ(frames(), (std::vector<const Graphic*>(4, own)));
+    Key(KeyCode::Tab);
+    EXPECT_EQ(frames(), (std::vector<const Graphic*>(4, box->GetComponent<Image>())));
+    Click({700, 500});
+    EXPECT_TRUE(frames().empty());
 }
 
 TEST_F(KeyboardTest, EscapeGoesToTheFrontWindowOrElseTheTopMostBackHandler) {

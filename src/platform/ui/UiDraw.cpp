@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Selectable.h"
 
 #include <algorithm>
 
@@ -27,14 +28,13 @@ void AddFocusFrame(const UiDrawItem& item, std::vector<UiDrawItem>& out) {
 }
 
 void Collect(const GameObject& g, const UiFrame& f, bool clipped, Rect clip, std::vector<UiDrawItem>& out,
-             const GameObject* focus) {
+             const Graphic* focus) {
     Vec2 c[4] = {f.rect.min(),
                  {f.rect.x + f.rect.width, f.rect.y},
                  f.rect.max(),
                  {f.rect.x, f.rect.y + f.rect.height}};
     auto* mask = g.GetComponent<Mask>();
     bool drawSelf = !(mask && mask->enabled() && !mask->showMaskGraphic);
-    bool framed = false;
     for (auto& comp : g.components()) {
         auto* gr = dynamic_cast<const Graphic*>(comp.get());
         if (!gr || !gr->enabled() || !drawSelf) continue;
@@ -45,10 +45,7 @@ void Collect(const GameObject& g, const UiFrame& f, bool clipped, Rect clip, std
         item.clipped = clipped;
         item.clip = clip;
         if (item.color.a <= 0) continue;
-        if (&g == focus && !framed) {
-            AddFocusFrame(item, out);
-            framed = true;
-        }
+        if (gr == focus) AddFocusFrame(item, out);
         if (auto* o = g.GetComponent<Outline>(); o && o->enabled()) {
             UiDrawItem ol = item;
             ol.outline = true;
@@ -77,8 +74,15 @@ std::vector<UiCanvasDraw> BuildUiDrawLists() {
         if (a->worldSpace() != b->worldSpace()) return a->worldSpace();
         return a->sortingOrder < b->sortingOrder;
     });
-    EventSystem* es = EventSystem::current();
-    const GameObject* focus = es && es->focusVisible() ? es->currentSelectedGameObject() : nullptr;
+    // The frame goes round the graphic that shows the focused control's state.
+    const Graphic* focus = nullptr;
+    if (EventSystem* es = EventSystem::current(); es && es->focusVisible()) {
+        GameObject* g = es->currentSelectedGameObject();
+        auto* sel = g ? g->GetComponent<Selectable>() : nullptr;
+        focus = sel && sel->targetGraphic ? sel->targetGraphic.get()
+                : g                       ? g->GetComponent<Graphic>()
+                                          : nullptr;
+    }
     for (Canvas* c : roots) {
         UiCanvasDraw d;
         d.canvas = c;
