@@ -146,8 +146,15 @@ TEST_F(KeyboardTest, EscapeGoesToTheFrontWindowOrElseTheTopMostBackHandler) {
     Key(KeyCode::Escape);
     EXPECT_EQ(menuBack->count, 1);
     EXPECT_EQ(anywhere->count, 0);
-    menu->SetActive(false);
-    Step();
+
+    // A window's own close button, marked as its way back, closes it.
+    Button* close = MakeButton(menu, "Close", {500, 300});
+    close->gameObject().AddComponent<CancelButton>();
+    close->onClick.AddListener([menu] { menu->SetActive(false); });
+    Key(KeyCode::Escape);
+    EXPECT_FALSE(menu->activeSelf());
+    EXPECT_EQ(pressed, std::vector<std::string>{"Close"});
+    EXPECT_EQ(menuBack->count, 1);
     Key(KeyCode::Escape);  // no navigable window: the top-most handler anywhere
     EXPECT_EQ(anywhere->count, 1);
     EXPECT_EQ(menuBack->count, 1);

@@ -410,14 +410,19 @@ bool EventSystem::Submit() {
 
 bool EventSystem::Cancel() {
     std::vector<GameObject*> controls;
-    GameObject* from = FrontWindow(controls);
-    if (GameObject* cur = FocusInFront(controls)) from = cur;
+    GameObject* window = FrontWindow(controls);
     auto cancel = [](ICancelHandler& h) { h.OnCancel(); };
-    if (from && ExecuteHierarchy<ICancelHandler>(from, UiEvent::Click, cancel)) return true;
+    auto run = [&](GameObject* g) { return Execute<ICancelHandler>(g, UiEvent::Click, cancel); };
+    if (window) {
+        // Nearest the focus first, then anything in the window (its close button), then its holders.
+        for (GameObject* g = FocusInFront(controls); g && g != window; g = g->parent())
+            if (run(g)) return true;
+        if (GameObject* h = TopMostHandler<ICancelHandler>(*window)) return run(h);
+        if (ExecuteHierarchy<ICancelHandler>(window->parent(), UiEvent::Click, cancel)) return true;
+    }
     // Nothing in front takes it: the top-most handler anywhere in the canvases does.
     for (auto& ch : InputCanvases({0, 0}))
-        if (GameObject* h = TopMostHandler<ICancelHandler>(ch.canvas->gameObject()))
-            return Execute<ICancelHandler>(h, UiEvent::Click, cancel);
+        if (GameObject* h = TopMostHandler<ICancelHandler>(ch.canvas->gameObject())) return run(h);
     return false;
 }
 

@@ -82,6 +82,13 @@ void Button::Press() {
     onClick.Run(this);
 }
 
+void CancelButton::OnCancel() {
+    if (auto* b = GetComponent<Button>())
+        b->Press();
+    else
+        Log::Error("[CancelButton] {} has no button to press", gameObject().Path());
+}
+
 // --- Toggle ---
 
 bool ToggleGroup::AnyTogglesOn() const {
@@ -308,6 +315,8 @@ ASH_REGISTER(Button, Selectable) {
     t.Field("onClick", &Button::onClick);
     t.Method("Press", &Button::Press);
 }
+
+ASH_REGISTER(CancelButton, Component) {}
 
 ASH_REGISTER(ToggleGroup, Component) {
     t.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);

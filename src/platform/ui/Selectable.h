@@ -69,6 +69,12 @@ class Button : public Selectable, public IPointerClickHandler, public ISubmitHan
     void Press();
 };
 
+// Marks a button as its window's way back: Escape in that window presses it.
+class CancelButton : public Component, public ICancelHandler {
+  public:
+    void OnCancel() override;
+};
+
 class Toggle;
 class ToggleGroup : public Component {
   public:
