@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # A new player's first start in the real window: under a virtual X server, a real mouse click on the
 # language screen writes the choice to prefs.xml, the loading screen holds its tip for the reading
-# pause, the level starts, and Escape plus a click on "Quit" ends the game by itself.
-# Exits 77 (skipped) only when no X server can be started here.
+# pause, the level starts, and Escape plus a click on "Quit" ends the game by itself. The second start
+# goes straight to the level, and closing the window ends the game too.
+# usage: first_start.sh ASHVALE [WM_CLOSE_TOOL]. Exits 77 (skipped) only when no X server can be started.
 set -u
 exe=$1
+wm_close=${2:-}
 work=$(mktemp -d)
 game="" xvfb=""
 cleanup() {
@@ -76,4 +78,22 @@ status=$?
 game=""
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
 logged "[QuitDialog] the player left the game" || fail "the game ended without the quit dialog"
-echo "PASS: click on ENGLISH, preference written, loading screen for ${waited} ms, level started, quit"
+echo "first start: click on ENGLISH, preference written, loading screen for ${waited} ms, level, quit"
+
+if [ -z "$wm_close" ]; then
+    echo "second start not tried: no window-close tool was built (libx11-dev missing)"
+    exit 0
+fi
+"$exe" --data-dir "$work/data" >"$work/game.log" 2>&1 &
+game=$!
+wait_for 90 logged "scene 'DemonstrationLevel' started" || fail "the second start did not reach the level"
+logged "scene 'LanguageScene' started" && fail "the second start asked for the language again"
+win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Ashvale$' | head -1)
+[ -n "$win" ] || fail "no window named Ashvale on the second start"
+"$wm_close" "$win" || fail "could not ask the window to close"
+wait_for 30 bash -c "! kill -0 $game 2>/dev/null" || fail "the game did not end when its window was closed"
+wait "$game"
+status=$?
+game=""
+[ "$status" -eq 0 ] || fail "closing the window ended the game with status $status"
+echo "second start: straight to the level; closing the window ends the game"
