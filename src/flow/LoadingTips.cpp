@@ -109,8 +109,8 @@ void LoadingTips::Show() {
 }
 
 void LoadingTips::StartLoading(const std::string& sceneName, bool withTipPause) {
-    // A second press while the screen is up would start the pause and the load over.
-    // The title's skip and its opening both ask for the same scene; another scene is worth a line.
+    // A second request would start the pause and the load over. The title's skip and its opening both
+    // ask for the same scene; a request for another scene is worth a line.
     if (busy_) {
         if (sceneName != nextSceneName)
             Log::Warn("[LoadingTips] already loading '{}'; '{}' is not loaded", nextSceneName, sceneName);

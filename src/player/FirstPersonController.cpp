@@ -71,6 +71,7 @@ void FirstPersonController::RotateView() {
 
 void FirstPersonController::ReadRunAndTurnKeys() {
     constexpr int kTurnButton = 3, kRunButton = 8;
+    if (Time::timeScale() <= 0) return;  // a stopped game (a window asking) takes no game keys
     bool run = Input::GetKey(KeyCode::LeftShift) || Input::GetJoystickButton(kRunButton);
     if (run && !blockRuns) {
         Button* b = activeRunButton();
