@@ -1,4 +1,4 @@
-// The one executable: the game, the editor scene and the headless runner.
+// The one executable: the game and the headless runner.
 #include "platform/content/SceneManager.h"
 #include "platform/core/App.h"
 #include "platform/core/Engine.h"
@@ -22,7 +22,6 @@ bool HasDisplay() {
 
 std::string StartScene(const ash::RunOptions& o) {
     if (!o.scene.empty()) return o.scene;
-    if (o.editor) return "Editor";
     return ash::SceneManager::GetSceneNameByBuildIndex(0);
 }
 
@@ -32,18 +31,14 @@ bool LoadStart(const ash::RunOptions& o) {
         ash::Log::Error("no scene to start: the build list is empty");
         return false;
     }
-    std::string err;
-    if (!ash::SceneManager::LoadSceneNow(name, &err)) {
-        std::cerr << "cannot start scene '" << name << "': " << err << std::endl;
-        return false;
-    }
-    return true;
+    // The scene manager's log line already says what went wrong.
+    return ash::SceneManager::LoadSceneNow(name, nullptr);
 }
 
 // Without a window: the demonstration script shows the game running, or the scene runs for a while.
 int RunHeadlessDemo(ash::Engine& engine, const ash::RunOptions& o) {
     std::string demo = ash::files::Join(engine.assetsDir(), "scripts/demo.ash");
-    if (o.scene.empty() && !o.editor && ash::files::Exists(demo)) return ash::ScriptRunner::RunFile(demo);
+    if (o.scene.empty() && ash::files::Exists(demo)) return ash::ScriptRunner::RunFile(demo);
     if (!LoadStart(o)) return 1;
     int frames = o.frames > 0 ? o.frames : 600;
     for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.Step(1.f / 60.f);
@@ -55,7 +50,7 @@ int RunHeadlessDemo(ash::Engine& engine, const ash::RunOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Ashvale: a first-person shooter, its level editor and its automation runner"};
+    CLI::App app{"Ashvale: a first-person shooter and its automation runner"};
     bool headless = false;
     std::string script, dataDir, assetsDir;
     uint32_t seed = 0;
@@ -68,7 +63,6 @@ int main(int argc, char** argv) {
     app.add_option("--assets", assetsDir, "assets folder")->check(CLI::ExistingDirectory);
     app.add_option("--screenshot", run.screenshot, "render, write the last frame as PNG and exit");
     app.add_option("--frames", run.frames, "frames to run (with --screenshot: before the shot)");
-    app.add_flag("--editor", run.editor, "start the level editor");
     CLI11_PARSE(app, argc, argv);
     if (!script.empty()) headless = true;
 

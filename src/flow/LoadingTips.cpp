@@ -3,6 +3,7 @@
 #include "platform/content/SceneManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
 #include "platform/ui/Canvas.h"
@@ -87,7 +88,11 @@ int LoadingTips::ShowRandomTip() {
     GameObject* parent = gameObject().parent();
     LanguageEngine* le = parent ? parent->GetComponent<LanguageEngine>() : nullptr;
     if (!le) le = LanguageEngine::InstanceOrNull();
-    LanguageEngine::Language language = le ? le->language : LanguageEngine::Language::english;
+    // Scenes without a language component (the first start's) follow the preference just chosen.
+    LanguageEngine::Language language =
+        le ? le->language
+           : LanguageEngine::FromPreferenceName(Prefs::GetString(LanguageEngine::kPrefKey, "English"))
+                 .value_or(LanguageEngine::Language::english);
     if (GameObject* label = gameObject().FindChild("TIPS/HELP/Text"))
         if (auto* text = label->GetComponent<Text>()) text->SetText(tip.TextFor(language));
     return i;
@@ -104,6 +109,14 @@ void LoadingTips::Show() {
 }
 
 void LoadingTips::StartLoading(const std::string& sceneName, bool withTipPause) {
+    // A second request would start the pause and the load over. The title's skip and its opening both
+    // ask for the same scene; a request for another scene is worth a line.
+    if (busy_) {
+        if (sceneName != nextSceneName)
+            Log::Warn("[LoadingTips] already loading '{}'; '{}' is not loaded", nextSceneName, sceneName);
+        return;
+    }
+    busy_ = true;
     nextSceneName = sceneName;
     sliderValue = 0;
     if (Slider* s = loaderSlider.get()) {
@@ -139,6 +152,7 @@ Task LoadingTips::LoadScene() {
         co_await NextFrame{};
     }
     if (op->failed()) {
+        busy_ = false;
         Log::Error("[LoadingTips] cannot load '{}': {}", nextSceneName, op->error());
         if (auto* group = GetComponent<CanvasGroup>()) {
             group->alpha = 0;

@@ -42,6 +42,7 @@ class LoadingTips : public Component, public SceneLoadScreen {
 
   private:
     Task LoadScene();
+    bool busy_ = false;
 };
 
 template <>

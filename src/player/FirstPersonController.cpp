@@ -11,6 +11,8 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace ash {
@@ -67,7 +69,51 @@ void FirstPersonController::RotateView() {
         look->LookRotation(transform(), m_Camera->transform());
 }
 
+void FirstPersonController::ReadRunAndTurnKeys() {
+    constexpr int kTurnButton = 3, kRunButton = 8;
+    if (Time::timeScale() <= 0) return;  // a stopped game (a window asking) takes no game keys
+    bool run = Input::GetKey(KeyCode::LeftShift) || Input::GetJoystickButton(kRunButton);
+    if (run && !blockRuns) {
+        Button* b = activeRunButton();
+        if (!b || b->IsInteractable()) SetRun();
+    } else if (!run && runKeyHeld_) {
+        m_IsWalking = true;
+    }
+    runKeyHeld_ = run;
+    if (Input::GetKeyDown(KeyCode::T) || Input::GetJoystickButtonDown(kTurnButton)) TurnRound();
+}
+
+void FirstPersonController::TurnRound() {
+    if (turning_) return;
+    turnTarget_ = transform().rotation() * glm::angleAxis(glm::pi<float>(), Vec3(0, 1, 0));
+    turnStart_ = Time::time();
+    turning_ = true;
+}
+
+void FirstPersonController::AdvanceTurn() {
+    Quat now = transform().rotation();
+    float d = std::fabs(glm::dot(now, turnTarget_));
+    constexpr float kStep = glm::radians(40.f);
+    if (d > 0.999999f) {
+        transform().SetRotation(turnTarget_);
+    } else {
+        float angle = 2 * std::acos(std::min(d, 1.f));
+        transform().SetRotation(glm::slerp(now, turnTarget_, std::min(1.f, kStep / angle)));
+        if (std::fabs(glm::dot(transform().rotation(), turnTarget_)) > 0.999999f)
+            transform().SetRotation(turnTarget_);
+        else if (Time::time() - turnStart_ < 0.2f)
+            return;
+    }
+    turning_ = false;
+    if (MouseLook* look = m_MouseLook.get(); look && m_Camera) look->Init(transform(), m_Camera->transform());
+}
+
 void FirstPersonController::Update() {
+    ReadRunAndTurnKeys();
+    if (turning_) {
+        AdvanceTurn();
+        return;
+    }
     RotateView();
     CharacterController* cc = m_CharacterController.get();
     if (!cc) return;
@@ -101,7 +147,7 @@ float FirstPersonController::GetInput() {
 
 void FirstPersonController::FixedUpdate() {
     CharacterController* cc = m_CharacterController.get();
-    if (!cc) return;
+    if (!cc || turning_) return;
     float dt = Time::fixedDeltaTime();
     float speed = GetInput();
 

@@ -71,6 +71,10 @@ class FirstPersonController : public Component {
     void SetRun();
     void SetMobileInput();
     void RotateView();
+    // The quick half turn about the vertical axis: at most 40 degrees a frame, over after 0.2 s at most;
+    // movement and look wait for it.
+    void TurnRound();
+    bool isTurning() const { return turning_; }
 
     Button* activeRunButton() const;
     Outline* activeRunButtonOutline() const;
@@ -83,7 +87,14 @@ class FirstPersonController : public Component {
     void PlayLandingSound();
     void SetRunButtonUsable(bool usable);
     void SetRunBreath(bool on);
+    // Desktop keys (and the pad buttons they stand for): run while held, turn round once per press.
+    void ReadRunAndTurnKeys();
+    void AdvanceTurn();
     bool _wasWalking = true;
+    bool runKeyHeld_ = false;
+    bool turning_ = false;
+    Quat turnTarget_{1, 0, 0, 0};
+    float turnStart_ = 0;
 };
 
 }  // namespace ash

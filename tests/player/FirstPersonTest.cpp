@@ -116,6 +116,41 @@ TEST_F(FirstPersonTest, KeyboardKeySwitchesOffTheStickUntilMobileInputReturns) {
     EXPECT_GT(PlayerZ(), z + 2);
 }
 
+TEST_F(FirstPersonTest, LeftShiftRunsWhileHeldAndTTurnsRoundOncePerPress) {
+    InputBackend& in = *Input::Backend();
+    in.KeyDown(KeyCode::W);
+    Seconds(0.5f);
+    float z = PlayerZ();
+    Seconds(1);
+    EXPECT_NEAR(PlayerZ() - z, fpc->m_WalkSpeed, 0.2f);
+    in.KeyDown(KeyCode::LeftShift);
+    Seconds(0.1f);
+    z = PlayerZ();
+    Seconds(1);
+    EXPECT_NEAR(PlayerZ() - z, fpc->m_RunSpeed, 0.2f);
+    in.KeyUp(KeyCode::LeftShift);
+    Seconds(0.1f);
+    z = PlayerZ();
+    Seconds(1);
+    EXPECT_NEAR(PlayerZ() - z, fpc->m_WalkSpeed, 0.2f) << "letting go of Shift walks again";
+    in.KeyUp(KeyCode::W);
+
+    Vec3 ahead = player->transform().forward();
+    in.KeyDown(KeyCode::T);
+    Step(1, 1.f / 60);
+    EXPECT_TRUE(fpc->isTurning());
+    Step(10, 1.f / 60);  // held: still one half turn
+    EXPECT_FALSE(fpc->isTurning());
+    EXPECT_NEAR(glm::dot(player->transform().forward(), ahead), -1, 1e-4);
+    in.KeyUp(KeyCode::T);
+    Step(2, 1.f / 60);
+    EXPECT_NEAR(glm::dot(player->transform().forward(), ahead), -1, 1e-4) << "the look keeps the new heading";
+    in.KeyDown(KeyCode::T);
+    Step(10, 1.f / 60);
+    in.KeyUp(KeyCode::T);
+    EXPECT_NEAR(glm::dot(player->transform().forward(), ahead), 1, 1e-4);
+}
+
 TEST_F(FirstPersonTest, StepsNeverRepeatAndLandingIsHeard) {
     auto tone = [](const char* name) {
         return AudioClip::Generate(name, 0.1f, 8000, [](float) { return 0.f; });

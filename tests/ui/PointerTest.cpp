@@ -146,10 +146,12 @@ TEST_F(PointerTest, GroupsAndGraphicsDecideWhatBlocks) {
     Click({200, 200});
     EXPECT_EQ(below, 2) << "a graphic that is no raycast target lets it through";
 
-    EXPECT_FALSE(canvas->GetComponent<GraphicRaycaster>() == nullptr);
-    canvas->GetComponent<GraphicRaycaster>()->SetEnabled(false);
+    auto* raycaster = canvas->AddComponent<GraphicRaycaster>();
     Click({200, 200});
-    EXPECT_EQ(below, 2) << "a canvas without its raycaster takes no input";
+    EXPECT_EQ(below, 3) << "a canvas takes input with its raycaster as without";
+    raycaster->SetEnabled(false);
+    Click({200, 200});
+    EXPECT_EQ(below, 3) << "a canvas whose raycaster is off takes no input";
 }
 
 TEST_F(PointerTest, NonInteractableButtonsBlockButDoNotFire) {

@@ -20,8 +20,7 @@ class UiTest : public EngineTest {
     GameObject* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
         GameObject* g = GameObject::Create(name);
         auto* c = g->AddComponent<Canvas>();
-        c->sortingOrder = sortingOrder;
-        g->AddComponent<GraphicRaycaster>();
+        c->sortingOrder = sortingOrder;  // no raycaster: a canvas takes the pointer without one
         return g;
     }
     // A rectangle of `size` centred at `center` (canvas units from the parent's bottom-left).

@@ -100,6 +100,7 @@ void Engine::SwapScene(std::unique_ptr<Scene> scene) {
     for (auto& ref : roots)
         if (GameObject* r = ref.get(); r && r->activeSelf() && r->isLive()) ActivateTree(r);
     for (auto& s : systems_) s->SceneChanged(*active_);
+    Log::Info("scene '{}' started", active_->name());
 }
 
 void Engine::DontDestroyOnLoad(GameObject* go) {

@@ -4,6 +4,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
 
 #include <algorithm>
 #include <set>
@@ -60,8 +61,8 @@ std::vector<CanvasHit> InputCanvases(Vec2 screen) {
     bool haveRay = UiCamera::ScreenRay() && UiCamera::ScreenRay()(screen, origin, dir);
     for (size_t i = 0; i < all.size(); ++i) {
         Canvas* c = all[i];
-        auto* r = c->GetComponent<GraphicRaycaster>();
-        if (!r || !r->enabled()) continue;
+        // A canvas without a raycaster takes input too: only switching one off stops it.
+        if (auto* r = c->GetComponent<GraphicRaycaster>(); r && !r->enabled()) continue;
         float d = 0;
         if (c->worldSpace()) {
             if (!haveRay) continue;
@@ -88,7 +89,7 @@ std::vector<GameObject*> Raycast(Vec2 screen, bool all) {
         if (c->worldSpace()) {
             auto* r = c->GetComponent<GraphicRaycaster>();
             Vec3 o, d;
-            if (r->ignoreReversedGraphics && UiCamera::ScreenRay()(screen, o, d) &&
+            if ((!r || r->ignoreReversedGraphics) && UiCamera::ScreenRay()(screen, o, d) &&
                 glm::dot(c->transform().forward(), d) < 0)
                 continue;
         }
@@ -96,6 +97,61 @@ std::vector<GameObject*> Raycast(Vec2 screen, bool all) {
         if (HitTree(c->gameObject(), f, cp, false, out, all) && !all) break;
     }
     return out;
+}
+
+bool IsNavigable(const GameObject& g) {
+    for (auto& c : g.components())
+        if (auto* n = dynamic_cast<const INavigable*>(c.get()); n && c->enabled() && n->IsNavigable())
+            return true;
+    return false;
+}
+
+void CollectNavigable(GameObject& g, std::vector<GameObject*>& out) {
+    if (!g.activeInHierarchy() || !GroupStateOf(&g).blocksRaycasts) return;
+    if (IsNavigable(g)) out.push_back(&g);
+    for (auto& ch : g.children()) CollectNavigable(*ch, out);
+}
+
+// Whether anything in the subtree takes pointer hits (a shown screen or window does; a hidden one not).
+bool TakesPointer(const GameObject& g) {
+    if (!g.activeInHierarchy() || !GroupStateOf(&g).blocksRaycasts) return false;
+    for (auto& c : g.components())
+        if (auto* gr = dynamic_cast<const Graphic*>(c.get()); gr && gr->enabled() && gr->raycastTarget)
+            return true;
+    return std::any_of(g.children().begin(), g.children().end(),
+                       [](const auto& ch) { return TakesPointer(*ch); });
+}
+
+// The front window: of the top-most screen canvas with one, the last child (drawn on top) that takes
+// the pointer. A loading screen or a message in front keeps the keys from the windows it covers.
+// `controls` receives the window's navigable controls in tree order.
+GameObject* FrontWindow(std::vector<GameObject*>& controls) {
+    for (auto& ch : InputCanvases({0, 0})) {
+        if (ch.canvas->worldSpace()) continue;
+        auto& kids = ch.canvas->gameObject().children();
+        for (size_t i = kids.size(); i-- > 0;) {
+            if (!TakesPointer(*kids[i])) continue;
+            CollectNavigable(*kids[i], controls);
+            if (!controls.empty()) return kids[i].get();
+            break;
+        }
+    }
+    return nullptr;
+}
+
+// Later children draw over earlier ones and children over their parents.
+template <class I>
+GameObject* TopMostHandler(GameObject& g) {
+    if (!g.activeInHierarchy()) return nullptr;
+    auto& kids = g.children();
+    for (size_t i = kids.size(); i-- > 0;)
+        if (GameObject* h = TopMostHandler<I>(*kids[i])) return h;
+    return EventSystem::Handles<I>(&g, UiEvent::Click) ? &g : nullptr;
+}
+
+Vec2 CenterOf(const GameObject* go) {
+    UiFrame f = FrameOf(go);
+    return uimath::Apply(f.toCanvas, f.rect.center());
 }
 
 void SendMouse(GameObject* go, void (Component::*fn)()) {
@@ -152,7 +208,9 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
 
 void EventSystem::DeselectIfChanged(GameObject* hit) {
     GameObject* sel = GetEventHandler<ISelectHandler>(hit, UiEvent::Down);
-    if (sel != selected_.get()) SetSelectedGameObject(sel);
+    if (sel == selected_.get()) return;
+    focusVisible_ = false;
+    SetSelectedGameObject(sel);
 }
 
 void EventSystem::UpdateHover(Pointer& p, GameObject* target) {
@@ -179,7 +237,16 @@ void EventSystem::UpdateHover(Pointer& p, GameObject* target) {
         p.hovered.emplace_back(g);
         Execute<IPointerEnterHandler>(g, UiEvent::Enter,
                                       [&](IPointerEnterHandler& x) { x.OnPointerEnter(p.data); });
+        // The mouse shows where it is with the focus frame, and the keys go on from there.
+        if (p.data.pointerId == -1 && IsNavigable(*g)) FocusUnderMouse(g);
     }
+}
+
+void EventSystem::FocusUnderMouse(GameObject* g) {
+    if (GameObject* sel = selected_.get())
+        if (auto* field = sel->GetComponent<InputField>(); field && field->isFocused()) return;
+    auto controls = NavigableControls();
+    if (std::find(controls.begin(), controls.end(), g) != controls.end()) Focus(g);
 }
 
 void EventSystem::UpdateWorldHover(Pointer& p, GameObject* target) {
@@ -280,6 +347,108 @@ void EventSystem::Process(Pointer& p, Vec2 pos, bool pressedNow, bool releasedNo
     }
 }
 
+std::vector<GameObject*> EventSystem::NavigableControls() {
+    std::vector<GameObject*> controls;
+    FrontWindow(controls);
+    return controls;
+}
+
+GameObject* EventSystem::FocusInFront(const std::vector<GameObject*>& controls) const {
+    GameObject* sel = selected_.get();
+    return std::find(controls.begin(), controls.end(), sel) != controls.end() ? sel : nullptr;
+}
+
+void EventSystem::Focus(GameObject* go) {
+    SetSelectedGameObject(go);
+    focusVisible_ = go != nullptr;
+}
+
+GameObject* EventSystem::MoveFocus(int step) {
+    auto controls = NavigableControls();
+    if (controls.empty()) return nullptr;
+    auto n = static_cast<long>(controls.size());
+    long next = step >= 0 ? 0 : n - 1;
+    if (GameObject* cur = FocusInFront(controls)) {
+        long at = std::find(controls.begin(), controls.end(), cur) - controls.begin();
+        next = ((at + step) % n + n) % n;
+    }
+    Focus(controls[static_cast<size_t>(next)]);
+    return selected_.get();
+}
+
+GameObject* EventSystem::MoveFocus(Vec2 direction) {
+    auto controls = NavigableControls();
+    if (controls.empty()) return nullptr;
+    GameObject* cur = FocusInFront(controls);
+    if (!cur) {
+        Focus(controls.front());
+        return selected_.get();
+    }
+    // Nearest along the direction, with sideways distance counting against a control.
+    Vec2 from = CenterOf(cur);
+    GameObject* best = nullptr;
+    float bestScore = 0;
+    for (GameObject* g : controls) {
+        if (g == cur) continue;
+        Vec2 d = CenterOf(g) - from;
+        float along = glm::dot(d, direction);
+        if (along <= 1e-3f) continue;
+        float score = along / glm::dot(d, d);
+        if (score > bestScore) best = g, bestScore = score;
+    }
+    if (best) Focus(best);
+    return selected_.get();
+}
+
+bool EventSystem::Submit() {
+    auto controls = NavigableControls();
+    GameObject* cur = FocusInFront(controls);
+    // A window with a single control needs no focus first (the title's skip).
+    if (!cur && controls.size() == 1) cur = controls.front();
+    return cur && Execute<ISubmitHandler>(cur, UiEvent::Click, [](ISubmitHandler& h) { h.OnSubmit(); });
+}
+
+bool EventSystem::Cancel() {
+    std::vector<GameObject*> controls;
+    GameObject* window = FrontWindow(controls);
+    auto cancel = [](ICancelHandler& h) { h.OnCancel(); };
+    auto run = [&](GameObject* g) { return Execute<ICancelHandler>(g, UiEvent::Click, cancel); };
+    if (window) {
+        // Nearest the focus first, then anything in the window (its close button), then its holders.
+        for (GameObject* g = FocusInFront(controls); g && g != window; g = g->parent())
+            if (run(g)) return true;
+        if (GameObject* h = TopMostHandler<ICancelHandler>(*window)) return run(h);
+        if (ExecuteHierarchy<ICancelHandler>(window->parent(), UiEvent::Click, cancel)) return true;
+    }
+    // Nothing in front takes it: the top-most handler anywhere in the canvases does.
+    for (auto& ch : InputCanvases({0, 0}))
+        if (GameObject* h = TopMostHandler<ICancelHandler>(ch.canvas->gameObject())) return run(h);
+    return false;
+}
+
+void EventSystem::ProcessKeyboard() {
+    // A focused text field keeps the keys for typing.
+    if (GameObject* sel = selected_.get())
+        if (auto* field = sel->GetComponent<InputField>(); field && field->isFocused()) return;
+    if (Input::GetKeyDown(KeyCode::Escape)) {
+        Cancel();
+        return;
+    }
+    if (Input::GetKeyDown(KeyCode::Tab)) {
+        bool back = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
+        MoveFocus(back ? -1 : 1);
+    }
+    static constexpr std::pair<KeyCode, Vec2> kArrows[] = {{KeyCode::UpArrow, {0, 1}},
+                                                           {KeyCode::DownArrow, {0, -1}},
+                                                           {KeyCode::LeftArrow, {-1, 0}},
+                                                           {KeyCode::RightArrow, {1, 0}}};
+    for (auto& [key, dir] : kArrows)
+        if (Input::GetKeyDown(key)) MoveFocus(dir);
+    if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter) ||
+        Input::GetKeyDown(KeyCode::Space))
+        Submit();
+}
+
 void EventSystem::FrameBegin() {
     RunLayout();
     InputSystem* in = InputSystem::Current();
@@ -298,6 +467,7 @@ void EventSystem::FrameBegin() {
         p.data.pointerId = t.fingerId;
         Process(p, t.position, began, ended, true, {0, 0});
     }
+    ProcessKeyboard();
     for (auto it = pointers_.begin(); it != pointers_.end();) {
         if (it->first >= 0 && !live.count(it->first) && !it->second.pressed)
             it = pointers_.erase(it);
@@ -313,6 +483,7 @@ void EventSystem::PostLateUpdate() {
 void EventSystem::SceneChanged(Scene&) {
     pointers_.clear();
     selected_ = nullptr;
+    focusVisible_ = false;
 }
 
 // --- EventTrigger ---

@@ -1,9 +1,16 @@
 #pragma once
-// Pointer routing: each frame the mouse and every touch are hit-tested against the interface, top-most
-// first (canvases by sorting order, later siblings over earlier ones, children over parents), honouring
-// transparency-group blocking. Events go to the first object up the hierarchy from the hit that handles
-// them. A press that hits no interface element falls through to the world: the collider under the
+// Pointer and keyboard routing: each frame the mouse and every touch are hit-tested against the interface,
+// top-most first (canvases by sorting order, later siblings over earlier ones, children over parents),
+// honouring transparency-group blocking. Events go to the first object up the hierarchy from the hit that
+// handles them. A press that hits no interface element falls through to the world: the collider under the
 // pointer (through the pick hook) gets OnMouseDown / OnMouseUp / OnMouseEnter / OnMouseExit.
+// Every root canvas takes pointer events unless its GraphicRaycaster is switched off.
+//
+// The keyboard works the front window: of the top-most canvas, the last child that takes the pointer
+// (a loading screen in front leaves the keys nothing to move). Tab / Shift+Tab, the arrow keys and the
+// mouse move a visible focus between its controls; Return, keypad Enter and Space submit the focused
+// one; Escape sends "cancel" (back) up the hierarchy from the focus or the front window, or else to the
+// top-most cancel handler in the canvases.
 #include "platform/core/CallList.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -85,6 +92,21 @@ struct IDeselectHandler {
     virtual ~IDeselectHandler() = default;
     virtual void OnDeselect() = 0;
 };
+// Return or Space on the focused control.
+struct ISubmitHandler {
+    virtual ~ISubmitHandler() = default;
+    virtual void OnSubmit() = 0;
+};
+// Escape: "back".
+struct ICancelHandler {
+    virtual ~ICancelHandler() = default;
+    virtual void OnCancel() = 0;
+};
+// Controls that the keyboard can focus say so (on-screen game controls say no).
+struct INavigable {
+    virtual ~INavigable() = default;
+    virtual bool IsNavigable() const = 0;
+};
 
 enum class UiEvent { Enter, Exit, Down, Up, Click, BeginDrag, Drag, EndDrag, Scroll };
 // A component that implements many handler interfaces but takes only some events (EventTrigger).
@@ -110,6 +132,19 @@ class EventSystem : public EngineSystem {
 
     GameObject* currentSelectedGameObject() const { return selected_.get(); }
     void SetSelectedGameObject(GameObject* go);
+    // The selection came from the keyboard and is drawn with a focus frame.
+    bool focusVisible() const { return focusVisible_ && selected_; }
+
+    // The controls of the front window that the keyboard reaches, in tree order (empty: none).
+    static std::vector<GameObject*> NavigableControls();
+    // Moves the focus as Tab (step +1), Shift+Tab (-1) or an arrow key (a direction in screen space)
+    // would; returns the newly focused control.
+    GameObject* MoveFocus(int step);
+    GameObject* MoveFocus(Vec2 direction);
+    // Submits the focused control (Return); false when nothing took it.
+    bool Submit();
+    // Escape: the first cancel handler from the focus, the front window or the top-most canvas.
+    bool Cancel();
 
     // The top-most interface object that takes pointer hits at a screen point, or null.
     static GameObject* RaycastUI(Vec2 screen);
@@ -149,9 +184,14 @@ class EventSystem : public EngineSystem {
     void UpdateHover(Pointer& p, GameObject* target);
     void UpdateWorldHover(Pointer& p, GameObject* target);
     void DeselectIfChanged(GameObject* hit);
+    void ProcessKeyboard();
+    void FocusUnderMouse(GameObject* g);
+    GameObject* FocusInFront(const std::vector<GameObject*>& controls) const;
+    void Focus(GameObject* go);
 
     std::map<int, Pointer> pointers_;
     Ref<GameObject> selected_;
+    bool focusVisible_ = false;
 };
 
 template <class I>

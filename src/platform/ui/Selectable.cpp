@@ -82,6 +82,13 @@ void Button::Press() {
     onClick.Run(this);
 }
 
+void CancelButton::OnCancel() {
+    if (auto* b = GetComponent<Button>())
+        b->Press();
+    else
+        Log::Error("[CancelButton] {} has no button to press", gameObject().Path());
+}
+
 // --- Toggle ---
 
 bool ToggleGroup::AnyTogglesOn() const {
@@ -164,7 +171,12 @@ void Toggle::UpdateGraphic() {
 }
 
 void Toggle::OnPointerClick(PointerEventData& e) {
-    if (e.button != PointerButton::Left || !isActiveAndEnabled() || !IsInteractable()) return;
+    if (e.button != PointerButton::Left) return;
+    OnSubmit();
+}
+
+void Toggle::OnSubmit() {
+    if (!isActiveAndEnabled() || !IsInteractable()) return;
     SetIsOn(!isOn_);
 }
 
@@ -287,6 +299,7 @@ void Slider::UpdateDrag(const PointerEventData& e) {
 ASH_REGISTER(Selectable, Component) {
     t.Field("interactable", &Selectable::interactable);
     t.Field("transition", &Selectable::transition);
+    t.Field("navigation", &Selectable::navigation);
     t.Field("targetGraphic", &Selectable::targetGraphic);
     t.Field("normalColor", &Selectable::normalColor);
     t.Field("highlightedColor", &Selectable::highlightedColor);
@@ -302,6 +315,8 @@ ASH_REGISTER(Button, Selectable) {
     t.Field("onClick", &Button::onClick);
     t.Method("Press", &Button::Press);
 }
+
+ASH_REGISTER(CancelButton, Component) {}
 
 ASH_REGISTER(ToggleGroup, Component) {
     t.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);

@@ -12,6 +12,9 @@ namespace ash {
 
 enum class Transition { None, ColorTint };
 ASH_ENUM_NAMES(Transition, {0, "None"}, {1, "ColorTint"});
+// Whether the keyboard focus reaches a control (on-screen game controls are for fingers only).
+enum class Navigation { None, Automatic };
+ASH_ENUM_NAMES(Navigation, {0, "None"}, {1, "Automatic"});
 
 class Selectable : public Component,
                    public IPointerEnterHandler,
@@ -19,10 +22,12 @@ class Selectable : public Component,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
                    public ISelectHandler,
-                   public IDeselectHandler {
+                   public IDeselectHandler,
+                   public INavigable {
   public:
     bool interactable = true;
     Transition transition = Transition::ColorTint;
+    Navigation navigation = Navigation::Automatic;
     Ref<Graphic> targetGraphic;  // default: the graphic on this object
     Color normalColor{1, 1, 1, 1};
     Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
@@ -36,6 +41,7 @@ class Selectable : public Component,
     bool IsPressed() const { return pointerDown_ && pointerInside_; }
     bool IsHighlighted() const { return pointerInside_; }
     void SetInteractable(bool v) { interactable = v; }
+    bool IsNavigable() const override { return navigation != Navigation::None && IsInteractable(); }
 
     void Awake() override;
     void OnEnable() override { UpdateTint(); }
@@ -54,12 +60,19 @@ class Selectable : public Component,
     bool pointerInside_ = false, pointerDown_ = false, selected_ = false;
 };
 
-class Button : public Selectable, public IPointerClickHandler {
+class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
   public:
     CallList onClick;
     void OnPointerClick(PointerEventData& e) override;
+    void OnSubmit() override { Press(); }
     // A click from code: runs onClick when active and interactable.
     void Press();
+};
+
+// Marks a button as its window's way back: Escape in that window presses it.
+class CancelButton : public Component, public ICancelHandler {
+  public:
+    void OnCancel() override;
 };
 
 class Toggle;
@@ -75,7 +88,7 @@ class ToggleGroup : public Component {
     std::vector<Ref<Toggle>> toggles_;
 };
 
-class Toggle : public Selectable, public IPointerClickHandler {
+class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHandler {
   public:
     Ref<Graphic> graphic;  // the check mark: shown while on
     Ref<ToggleGroup> group;
@@ -85,6 +98,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
     void SetIsOn(bool v) { Set(v, true); }
     void SetIsOnWithoutNotify(bool v) { Set(v, false); }
     void OnPointerClick(PointerEventData& e) override;
+    void OnSubmit() override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -1,6 +1,8 @@
 #include "platform/ui/UiDraw.h"
 
 #include "platform/core/Engine.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Selectable.h"
 
 #include <algorithm>
 
@@ -12,7 +14,21 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return Rect::MinMax(mn, glm::max(mn, mx));
 }
 
-void Collect(const GameObject& g, const UiFrame& f, bool clipped, Rect clip, std::vector<UiDrawItem>& out) {
+// The keyboard focus: a bright frame, the focused control's first graphic drawn four times around it.
+void AddFocusFrame(const UiDrawItem& item, std::vector<UiDrawItem>& out) {
+    constexpr float kWidth = 4;
+    for (Vec2 o :
+         {Vec2(-kWidth, -kWidth), Vec2(kWidth, -kWidth), Vec2(kWidth, kWidth), Vec2(-kWidth, kWidth)}) {
+        UiDrawItem f = item;
+        f.outline = true;
+        f.offset = o;
+        f.color = {1.f, 0.85f, 0.25f, item.color.a};
+        out.push_back(f);
+    }
+}
+
+void Collect(const GameObject& g, const UiFrame& f, bool clipped, Rect clip, std::vector<UiDrawItem>& out,
+             const Graphic* focus) {
     Vec2 c[4] = {f.rect.min(),
                  {f.rect.x + f.rect.width, f.rect.y},
                  f.rect.max(),
@@ -29,6 +45,7 @@ void Collect(const GameObject& g, const UiFrame& f, bool clipped, Rect clip, std
         item.clipped = clipped;
         item.clip = clip;
         if (item.color.a <= 0) continue;
+        if (gr == focus) AddFocusFrame(item, out);
         if (auto* o = g.GetComponent<Outline>(); o && o->enabled()) {
             UiDrawItem ol = item;
             ol.outline = true;
@@ -45,7 +62,7 @@ void Collect(const GameObject& g, const UiFrame& f, bool clipped, Rect clip, std
         clipped = true;
     }
     for (auto& ch : g.children())
-        if (ch->activeSelf()) Collect(*ch, ChildFrame(f, *ch), clipped, clip, out);
+        if (ch->activeSelf()) Collect(*ch, ChildFrame(f, *ch), clipped, clip, out, focus);
 }
 }  // namespace
 
@@ -57,12 +74,21 @@ std::vector<UiCanvasDraw> BuildUiDrawLists() {
         if (a->worldSpace() != b->worldSpace()) return a->worldSpace();
         return a->sortingOrder < b->sortingOrder;
     });
+    // The frame goes round the graphic that shows the focused control's state.
+    const Graphic* focus = nullptr;
+    if (EventSystem* es = EventSystem::current(); es && es->focusVisible()) {
+        GameObject* g = es->currentSelectedGameObject();
+        auto* sel = g ? g->GetComponent<Selectable>() : nullptr;
+        focus = sel && sel->targetGraphic ? sel->targetGraphic.get()
+                : g                       ? g->GetComponent<Graphic>()
+                                          : nullptr;
+    }
     for (Canvas* c : roots) {
         UiCanvasDraw d;
         d.canvas = c;
         d.scaleFactor = c->scaleFactor();
         if (c->worldSpace()) d.canvasToWorld = c->canvasToWorld();
-        Collect(c->gameObject(), FrameOf(&c->gameObject()), false, {}, d.items);
+        Collect(c->gameObject(), FrameOf(&c->gameObject()), false, {}, d.items, focus);
         out.push_back(std::move(d));
     }
     return out;
