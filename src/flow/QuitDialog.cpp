@@ -36,13 +36,13 @@ void QuitDialog::Ask() {
         Time::SetTimeScale(0);
         paused_ = true;
     }
-    if (EventSystem* es = EventSystem::current()) es->MoveFocus(1);
+    if (EventSystem* es = EventSystem::Current()) es->MoveFocus(1);
 }
 
 void QuitDialog::Stay() {
     GameObject* w = window.get();
     if (!w) return;
-    if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(nullptr);
+    if (EventSystem* es = EventSystem::Current()) es->SetSelectedGameObject(nullptr);
     w->SetActive(false);
     Resume();
 }

@@ -80,7 +80,7 @@ TEST_F(FirstStartTest, EscapeAsksBeforeLeavingAndTheKeyboardAnswers) {
     Key(KeyCode::Escape);
     EXPECT_TRUE(dialog->IsOpen());
     EXPECT_EQ(Time::timeScale(), 0) << "the game stands still while it asks";
-    GameObject* focus = EventSystem::current()->currentSelectedGameObject();
+    GameObject* focus = EventSystem::Current()->currentSelectedGameObject();
     ASSERT_NE(focus, nullptr);
     EXPECT_EQ(focus->name, "Stay") << "the safe answer takes the focus";
     Key(KeyCode::Return);

@@ -6,6 +6,7 @@
 #include "platform/ui/Selectable.h"
 #include "support/TestEngine.h"
 #include "ui/UiFixture.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
 
 #include <fstream>
@@ -154,13 +155,14 @@ file /data/notes/a.txt missing
 }
 
 TEST_F(ScriptRunnerTest, PointerCommandsFailWhenTheyReachNothing) {
-    // A canvas that takes the pointer, and one whose elements nothing can reach.
+    // A canvas that takes the pointer, and one whose raycaster is off, so nothing reaches its elements.
     GameObject* reachable = MakeCanvas("Reachable");
     MakeRect(reachable, "Button", {100, 100}, {80, 40})->AddComponent<Button>()->interactable = false;
     GameObject* field = MakeRect(reachable, "Field", {300, 300}, {200, 30});
     field->AddComponent<InputField>();
     GameObject* unreachable = GameObject::Create("Unreachable");
     unreachable->AddComponent<Canvas>();
+    unreachable->AddComponent<GraphicRaycaster>()->SetEnabled(false);
     MakeRect(unreachable, "Button", {600, 400}, {80, 40})->AddComponent<Button>();
     int rc;
     std::string out = Run(R"(

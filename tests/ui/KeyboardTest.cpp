@@ -45,7 +45,7 @@ class KeyboardTest : public UiTest {
         return b;
     }
     std::string Focused() {
-        GameObject* g = EventSystem::current()->currentSelectedGameObject();
+        GameObject* g = EventSystem::Current()->currentSelectedGameObject();
         return g ? g->name : "";
     }
     std::vector<std::string> pressed;
@@ -65,7 +65,7 @@ TEST_F(KeyboardTest, TabAndArrowsWalkTheFrontWindowAndReturnPresses) {
     EXPECT_EQ(EventSystem::NavigableControls().size(), 3u);
     Key(KeyCode::Tab);
     EXPECT_EQ(Focused(), "A");
-    EXPECT_TRUE(EventSystem::current()->focusVisible());
+    EXPECT_TRUE(EventSystem::Current()->focusVisible());
     Key(KeyCode::Tab);
     EXPECT_EQ(Focused(), "B");
     Key(KeyCode::Tab);
@@ -88,9 +88,9 @@ TEST_F(KeyboardTest, TabAndArrowsWalkTheFrontWindowAndReturnPresses) {
     MoveTo({300, 300});
     EXPECT_EQ(Focused(), "B");
     Click({300, 300});
-    EXPECT_TRUE(EventSystem::current()->focusVisible());
+    EXPECT_TRUE(EventSystem::Current()->focusVisible());
     Click({700, 550});
-    EXPECT_FALSE(EventSystem::current()->focusVisible());
+    EXPECT_FALSE(EventSystem::Current()->focusVisible());
     MoveTo({500, 300});  // a touch-only control takes no focus
     EXPECT_EQ(Focused(), "");
 

@@ -76,7 +76,7 @@ std::vector<UiCanvasDraw> BuildUiDrawLists() {
     });
     // The frame goes round the graphic that shows the focused control's state.
     const Graphic* focus = nullptr;
-    if (EventSystem* es = EventSystem::current(); es && es->focusVisible()) {
+    if (EventSystem* es = EventSystem::Current(); es && es->focusVisible()) {
         GameObject* g = es->currentSelectedGameObject();
         auto* sel = g ? g->GetComponent<Selectable>() : nullptr;
         focus = sel && sel->targetGraphic ? sel->targetGraphic.get()
