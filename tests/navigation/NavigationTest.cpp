@@ -9,6 +9,7 @@
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 
@@ -298,6 +299,41 @@ TEST_F(NavigationTest, OnlyTheSceneThatGoesLiveGetsItsMesh) {
         EXPECT_FALSE(walkableAt(0));
     }
     std::filesystem::remove_all(assets);
+}
+
+}  // namespace
+}  // namespace ash::test
+
+namespace ash::test {
+namespace {
+
+// Values that used to convert before their range check: huge numbers wrap or overflow into range.
+TEST(NavMeshSettingsTest, OutOfRangeValuesAreRefusedBeforeTheyConvert) {
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    for (const Case& c :
+         {Case{R"({"tileSize": 4294967328})", "tileSize"}, Case{R"({"tileSize": 1e20})", "tileSize"},
+          Case{R"({"tileSize": 32.5})", "tileSize"}, Case{R"({"agentRadius": 1e300})", "agentRadius"},
+          Case{R"({"agentRadius": "0.5"})", "agentRadius"}, Case{R"({"layers": [4294967299]})", "layers"},
+          Case{R"({"layers": [3.5]})", "layers"}}) {
+        NavMeshBuildSettings s;
+        const NavMeshBuildSettings before = s;
+        std::string error;
+        EXPECT_FALSE(NavMeshBuildSettings::FromJson(nlohmann::json::parse(c.json), s, error)) << c.json;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.json << ": " << error;
+        EXPECT_EQ(s.tileSize, before.tileSize) << c.json;
+        EXPECT_EQ(s.layerMask, before.layerMask) << c.json;
+    }
+    NavMeshBuildSettings s;
+    std::string error;
+    ASSERT_TRUE(NavMeshBuildSettings::FromJson(
+        nlohmann::json::parse(R"({"tileSize": 64, "agentRadius": 0.4, "layers": [0, 31]})"), s, error))
+        << error;
+    EXPECT_EQ(s.tileSize, 64);
+    EXPECT_FLOAT_EQ(s.agentRadius, 0.4f);
+    EXPECT_EQ(static_cast<unsigned>(s.layerMask), 0x80000001u);
 }
 
 }  // namespace

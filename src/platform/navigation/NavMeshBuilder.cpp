@@ -1,5 +1,6 @@
 // Baking: the level's still geometry through Recast, tile by tile, into a Detour mesh.
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Transform.h"
@@ -54,14 +55,16 @@ bool NavMeshBuildSettings::FromJson(const nlohmann::json& j, NavMeshBuildSetting
         return false;
     }
     auto number = [&](const char* key, float& field, float lo, float hi) {
-        if (!j.contains(key)) return true;
-        const auto& v = j[key];
-        if (!v.is_number() || v.get<float>() < lo || v.get<float>() > hi) {
+        const nlohmann::json* v = jsonread::Member(j, key);
+        if (!v) return true;
+        double d = 0;
+        std::string ignored;
+        if (!jsonread::ReadReal(*v, hi, d, ignored) || d < lo || d > hi) {
             error = std::string("navigation.") + key + " must be a number from " +
                     NumberFormat::Invariant(lo) + " to " + NumberFormat::Invariant(hi);
             return false;
         }
-        field = v.get<float>();
+        field = static_cast<float>(d);
         return true;
     };
     if (!number("agentRadius", out.agentRadius, 0.05f, 10) ||
@@ -70,13 +73,14 @@ bool NavMeshBuildSettings::FromJson(const nlohmann::json& j, NavMeshBuildSetting
         !number("agentMaxSlope", out.agentMaxSlope, 0, 89) || !number("cellSize", out.cellSize, 0, 5) ||
         !number("cellHeight", out.cellHeight, 0, 5))
         return false;
-    if (j.contains("tileSize")) {
-        const auto& v = j["tileSize"];
-        if (!v.is_number_integer() || v.get<int>() < 16 || v.get<int>() > 512) {
+    if (const nlohmann::json* v = jsonread::Member(j, "tileSize")) {
+        long long size = 0;
+        std::string ignored;
+        if (!jsonread::ReadInteger(*v, 16, 512, size, ignored)) {
             error = "navigation.tileSize must be a whole number from 16 to 512";
             return false;
         }
-        out.tileSize = v.get<int>();
+        out.tileSize = static_cast<int>(size);
     }
     if (j.contains("layers")) {
         const auto& v = j["layers"];
@@ -86,11 +90,13 @@ bool NavMeshBuildSettings::FromJson(const nlohmann::json& j, NavMeshBuildSetting
         }
         unsigned mask = 0;
         for (const auto& l : v) {
-            if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31) {
+            long long layer = 0;
+            std::string ignored;
+            if (!jsonread::ReadInteger(l, 0, 31, layer, ignored)) {
                 error = "navigation.layers: layer numbers run from 0 to 31";
                 return false;
             }
-            mask |= 1u << l.get<int>();
+            mask |= 1u << layer;
         }
         out.layerMask = static_cast<int>(mask);
     }
