@@ -4,9 +4,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 
+#include "BareLoop.h"
+#include "Peers.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace ash {
 
@@ -58,6 +63,42 @@ void BM_WaitingSequences(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WaitingSequences)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The peer: the least a frame loop can do, a virtual Update then a virtual LateUpdate over objects
+// allocated one by one, skipping disabled ones.
+ASH_PEER_CASE(FrameLoopVsBareLoop) {
+    Log::SetConsoleLevel(LogLevel::Error);
+    constexpr int kObjects = 10000;
+    Engine engine(BenchConfig());
+    GameObject* root = GameObject::Create("root");
+    for (int i = 0; i < kObjects; ++i) GameObject::Create("s", root)->AddComponent<Spinner>();
+    engine.Step(0.001f);
+    std::vector<std::unique_ptr<bench::BareBehaviour>> bare;
+    for (int i = 0; i < kObjects; ++i) bare.push_back(bench::MakeBareSpinner());
+    auto t = bench::Interleave(
+        options,
+        [&](size_t n) {
+            for (size_t i = 0; i < n; ++i) engine.Step(0.001f);  // no fixed step: Update and LateUpdate
+        },
+        [&](size_t n) {
+            for (size_t i = 0; i < n; ++i) {
+                for (auto& b : bare)
+                    if (b->enabled) b->Update();
+                for (auto& b : bare)
+                    if (b->enabled) b->LateUpdate();
+            }
+            benchmark::ClobberMemory();
+        });
+    bench::PeerRow row;
+    row.name = "frame loop, 10,000 objects (per component)";
+    row.project = bench::FormatNs(t.projectNs / kObjects);
+    row.peer = "bare virtual Update+LateUpdate loop " + bench::FormatNs(t.peerNs / kObjects);
+    row.ratio = t.ratio;
+    row.goal = 1.3;
+    float spun = root->GetChild(0)->GetComponent<Spinner>()->angle;
+    row.valid = spun > 1 && bench::BareSpinnerAngle(*bare[0]) > 1;  // both loops really ran
+    bench::Report(row);
+}
 
 }  // namespace
 }  // namespace ash
