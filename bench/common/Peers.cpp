@@ -100,14 +100,19 @@ std::string FormatNs(double ns) {
 
 void Report(const PeerRow& row) {
     const bool pass = row.valid && row.ratio <= row.goal;
-    if (!row.valid) g_invalid = true;
+    const char* verdict = row.skipped     ? "skipped"
+                          : !row.valid    ? "invalid"
+                          : row.goal <= 0 ? "info"
+                          : pass          ? "pass"
+                                          : "fail";
+    if (!row.valid && !row.skipped) g_invalid = true;
     std::printf("%s: %s vs %s -> %.2fx (goal <= %.2fx) %s%s%s\n", row.name.c_str(), row.project.c_str(),
-                row.peer.c_str(), row.ratio, row.goal, row.valid ? (pass ? "pass" : "FAIL") : "INVALID",
-                row.note.empty() ? "" : " - ", row.note.c_str());
+                row.peer.c_str(), row.ratio, row.goal, verdict, row.note.empty() ? "" : " - ",
+                row.note.c_str());
     // The table script reads these lines.
     std::printf("@@peer\t%s\t%s\t%s\t%.3f\t%.2f\t%s\t%s\n", Clean(row.name).c_str(),
-                Clean(row.project).c_str(), Clean(row.peer).c_str(), row.ratio, row.goal,
-                row.valid ? (pass ? "pass" : "fail") : "invalid", Clean(row.note).c_str());
+                Clean(row.project).c_str(), Clean(row.peer).c_str(), row.ratio, row.goal, verdict,
+                Clean(row.note).c_str());
     std::fflush(stdout);
 }
 

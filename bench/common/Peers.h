@@ -18,13 +18,14 @@ struct PeerOptions {
 
 // What a case reports: one row of the table.
 struct PeerRow {
-    std::string name;     // the case
-    std::string project;  // the project's figure, with its unit
-    std::string peer;     // the peer's name and figure
-    double ratio = 0;     // project cost / peer cost (lower is better)
-    double goal = 0;      // the ratio must be at most this
-    std::string note;     // anything a reader needs to trust the row (agreement, counts)
-    bool valid = true;    // false when a precondition (agreement, setup) failed
+    std::string name;      // the case
+    std::string project;   // the project's figure, with its unit
+    std::string peer;      // the peer's name and figure
+    double ratio = 0;      // project cost / peer cost (lower is better)
+    double goal = 0;       // <= 0: no goal, the row is for context       // the ratio must be at most this
+    std::string note;      // anything a reader needs to trust the row (agreement, counts)
+    bool valid = true;     // false when a precondition (agreement, setup) failed
+    bool skipped = false;  // the machine cannot run the case (no GL context): says so, fails nothing
 };
 
 // Per-operation median times of the project and the peer and the median of their per-repetition
