@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <time.h>
 
 namespace ash::bench {
 
@@ -33,10 +34,19 @@ double Median(std::vector<double> v) {
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
-double Seconds(const std::function<void(size_t)>& f, size_t n) {
-    auto t0 = std::chrono::steady_clock::now();
+double Now(Clock clock) {
+    if (clock == Clock::Thread) {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double Seconds(const std::function<void(size_t)>& f, size_t n, Clock clock) {
+    const double t0 = Now(clock);
     f(n);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return Now(clock) - t0;
 }
 
 // Tabs and line breaks would break the collected row.
@@ -54,14 +64,14 @@ int RegisterPeerCase(const char* name, PeerCase fn) {
 }
 
 PeerTiming Interleave(const PeerOptions& o, const std::function<void(size_t)>& project,
-                      const std::function<void(size_t)>& peer, size_t maxBatch) {
+                      const std::function<void(size_t)>& peer, Clock clock, size_t maxBatch) {
     // Warm both (caches, lazily built structures), then size the batch on the slower of the two.
     project(1);
     peer(1);
     size_t n = 1;
     const double target = o.quick ? 0.002 : o.batchSeconds;
     while (n < maxBatch) {
-        double s = std::max(Seconds(project, n), Seconds(peer, n));
+        double s = std::max(Seconds(project, n, clock), Seconds(peer, n, clock));
         if (s >= target / 4) {
             n = std::clamp(static_cast<size_t>(static_cast<double>(n) * target / std::max(s, 1e-9)),
                            size_t(1), maxBatch);
@@ -74,11 +84,11 @@ PeerTiming Interleave(const PeerOptions& o, const std::function<void(size_t)>& p
     for (int i = 0; i < reps; ++i) {
         double pa, pb;
         if (i % 2 == 0) {
-            pa = Seconds(project, n);
-            pb = Seconds(peer, n);
+            pa = Seconds(project, n, clock);
+            pb = Seconds(peer, n, clock);
         } else {
-            pb = Seconds(peer, n);
-            pa = Seconds(project, n);
+            pb = Seconds(peer, n, clock);
+            pa = Seconds(project, n, clock);
         }
         a.push_back(pa * 1e9 / static_cast<double>(n));
         b.push_back(pb * 1e9 / static_cast<double>(n));

@@ -36,8 +36,13 @@ struct PeerTiming {
 
 // Runs `project(n)` and `peer(n)` (each performs n operations) in alternation, `repetitions` times,
 // swapping which goes first every repetition; n is chosen so one batch takes about batchSeconds.
+// Single-threaded work is timed on the thread's own processor clock, so time the scheduler gives to
+// other programs is not counted; work that other threads do for us (software GL) is timed on the wall
+// clock.
+enum class Clock { Thread, Wall };
 PeerTiming Interleave(const PeerOptions& o, const std::function<void(size_t)>& project,
-                      const std::function<void(size_t)>& peer, size_t maxBatch = size_t(1) << 30);
+                      const std::function<void(size_t)>& peer, Clock clock = Clock::Thread,
+                      size_t maxBatch = size_t(1) << 30);
 
 // Prints the row in the form the table script collects (and a readable line for people).
 void Report(const PeerRow& row);

@@ -112,7 +112,7 @@ ASH_PEER_CASE(LevelFrameVsEmptyFrame) {
                 }
             };
             for (int i = 0; i < 10; ++i) level(1);  // warm-up: uploads, glyphs, first frame costs
-            auto t = ash::bench::Interleave(options, level, empty);
+            auto t = ash::bench::Interleave(options, level, empty, ash::bench::Clock::Wall);
             char fps[32];
             std::snprintf(fps, sizeof fps, " (%.0f frames/s)", 1e9 / t.projectNs);
             row.project = ash::bench::FormatNs(t.projectNs) + fps;
