@@ -165,11 +165,30 @@ int RayTree::BuildRange(size_t begin, size_t end, int depth) {
             bestSplit = i;
         }
     }
+    // A box much bigger than the rest (a floor under a level) lands in some bin and swells that whole
+    // side to its size: every ray then walks that side. Setting it apart can be cheaper.
+    size_t big = begin;
+    for (size_t i = begin + 1; i < end; ++i)
+        if (HalfArea(work_[i].mn, work_[i].mx) > HalfArea(work_[big].mn, work_[big].mx)) big = i;
+    Vec3 smn(kInfinity), smx(-kInfinity);
+    for (size_t i = begin; i < end; ++i)
+        if (i != big) {
+            smn = glm::min(smn, work_[i].mn);
+            smx = glm::max(smx, work_[i].mx);
+        }
+    const float apartCost =
+        HalfArea(work_[big].mn, work_[big].mx) + HalfArea(smn, smx) * static_cast<float>(count - 1);
+    const bool apart = apartCost < bestCost;
+    if (apart) bestCost = apartCost;
+
     const float leafCost = HalfArea(mn, mx) * static_cast<float>(count);
-    if (count <= kLeafItems && (bestSplit < 0 || bestCost >= leafCost)) return makeLeaf();
+    if (count <= kLeafItems && ((bestSplit < 0 && !apart) || bestCost >= leafCost)) return makeLeaf();
 
     size_t mid;
-    if (bestSplit >= 0) {
+    if (apart) {
+        std::swap(work_[begin], work_[big]);
+        mid = begin + 1;
+    } else if (bestSplit >= 0) {
         auto it =
             std::partition(work_.begin() + static_cast<long>(begin), work_.begin() + static_cast<long>(end),
                            [&](const Item& x) { return binOf(x) <= bestSplit; });
