@@ -1,19 +1,13 @@
 #pragma once
-// The frame loop's peer: plain objects with a virtual Update and LateUpdate. Made in their own source
-// file so the loop that calls them cannot see the concrete type (and turn the calls into direct ones).
-#include <memory>
+// The frame loop's peer: the least a frame loop can do over the same components, a virtual Update and
+// then a virtual LateUpdate for each enabled one. In its own source file so the calls cannot be turned
+// into direct ones by a compiler that sees the concrete component type.
+#include "platform/core/Component.h"
+
+#include <vector>
 
 namespace ash::bench {
 
-struct BareBehaviour {
-    virtual ~BareBehaviour() = default;
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    bool enabled = true;
-};
-
-// Counts its updates, as the project's benchmark component does.
-std::unique_ptr<BareBehaviour> MakeBareSpinner();
-float BareSpinnerAngle(const BareBehaviour& b);
+void BareFrame(const std::vector<Component*>& components);
 
 }  // namespace ash::bench

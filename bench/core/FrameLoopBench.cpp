@@ -64,30 +64,23 @@ void BM_WaitingSequences(benchmark::State& state) {
 }
 BENCHMARK(BM_WaitingSequences)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// The peer: the least a frame loop can do, a virtual Update then a virtual LateUpdate over objects
-// allocated one by one, skipping disabled ones.
+// The peer: a bare loop of virtual calls over the same components (BareLoop.cpp).
 ASH_PEER_CASE(FrameLoopVsBareLoop) {
     Log::SetConsoleLevel(LogLevel::Error);
     constexpr int kObjects = 10000;
     Engine engine(BenchConfig());
     GameObject* root = GameObject::Create("root");
-    for (int i = 0; i < kObjects; ++i) GameObject::Create("s", root)->AddComponent<Spinner>();
+    std::vector<Component*> spinners;
+    for (int i = 0; i < kObjects; ++i)
+        spinners.push_back(GameObject::Create("s", root)->AddComponent<Spinner>());
     engine.Step(0.001f);
-    std::vector<std::unique_ptr<bench::BareBehaviour>> bare;
-    for (int i = 0; i < kObjects; ++i) bare.push_back(bench::MakeBareSpinner());
     auto t = bench::Interleave(
         options,
         [&](size_t n) {
             for (size_t i = 0; i < n; ++i) engine.Step(0.001f);  // no fixed step: Update and LateUpdate
         },
         [&](size_t n) {
-            for (size_t i = 0; i < n; ++i) {
-                for (auto& b : bare)
-                    if (b->enabled) b->Update();
-                for (auto& b : bare)
-                    if (b->enabled) b->LateUpdate();
-            }
-            benchmark::ClobberMemory();
+            for (size_t i = 0; i < n; ++i) bench::BareFrame(spinners);
         });
     bench::PeerRow row;
     row.name = "frame loop, 10,000 objects (per component)";
@@ -95,8 +88,7 @@ ASH_PEER_CASE(FrameLoopVsBareLoop) {
     row.peer = "bare virtual Update+LateUpdate loop " + bench::FormatNs(t.peerNs / kObjects);
     row.ratio = t.ratio;
     row.goal = 1.3;
-    float spun = root->GetChild(0)->GetComponent<Spinner>()->angle;
-    row.valid = spun > 1 && bench::BareSpinnerAngle(*bare[0]) > 1;  // both loops really ran
+    row.valid = static_cast<Spinner*>(spinners[0])->angle > 1;  // the components really ran
     bench::Report(row);
 }
 
