@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace ash::physics {
 
 struct Body;
@@ -26,6 +30,15 @@ class RayTree {
         int32_t count[4];  // items in a leaf child; 0 for an inner child or an empty slot
     };
 
+    // One bit a lane that is set: which children a ray meets.
+    static unsigned LaneMask(I4 m) {
+#if defined(__SSE2__)
+        return static_cast<unsigned>(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
+#else
+        return (m[0] & 1u) | (m[1] & 2u) | (m[2] & 4u) | (m[3] & 8u);
+#endif
+    }
+
     // Builds over `bodies` (their current bounds); sets each body's tree slot.
     void Build(const std::vector<Body*>& bodies);
     void Clear();
@@ -34,8 +47,12 @@ class RayTree {
         items_[static_cast<size_t>(slot)] = nullptr;
         ++forgotten_;
     }
-    size_t size() const { return items_.size(); }
-    size_t forgotten() const { return forgotten_; }
+    size_t size() const {
+        return items_.size();
+    }
+    size_t forgotten() const {
+        return forgotten_;
+    }
 
     // Calls leaf(body, tmax) for every body whose bounds the ray [0, tmax] meets, nearest subtrees first;
     // the callback may shorten tmax.
@@ -118,13 +135,14 @@ void RayTree::Traverse(const Vec3& o, const Vec3& d, float& tmax, F&& leaf) cons
         const Node& n = nodes_[static_cast<size_t>(e.node)];
         F4 tn, tf;
         slabs(n, tn, tf);
-        I4 hit = tn <= tf;
+        unsigned mask = LaneMask(tn <= tf);
         // Push the children met, farthest first, so the nearest comes off the stack next (sorted in
         // place on the stack: a copy from elsewhere becomes a call to memcpy).
         Entry* top = stack + sp;
         int k = 0;
-        for (int c = 0; c < 4; ++c) {
-            if (!hit[c]) continue;
+        while (mask) {
+            const int c = __builtin_ctz(mask);
+            mask &= mask - 1;
             const float t = tn[c];
             int j = k++;
             for (; j > 0 && top[j - 1].t < t; --j) top[j] = top[j - 1];
