@@ -116,9 +116,10 @@ void Report(const PeerRow& row) {
                           : pass          ? "pass"
                                           : "fail";
     if (!row.valid && !row.skipped) g_invalid = true;
-    std::printf("%s: %s vs %s -> %.2fx (goal <= %.2fx) %s%s%s\n", row.name.c_str(), row.project.c_str(),
-                row.peer.c_str(), row.ratio, row.goal, verdict, row.note.empty() ? "" : " - ",
-                row.note.c_str());
+    char goal[32] = "no goal";
+    if (row.goal > 0) std::snprintf(goal, sizeof goal, "goal <= %.2fx", row.goal);
+    std::printf("%s: %s vs %s -> %.2fx (%s) %s%s%s\n", row.name.c_str(), row.project.c_str(),
+                row.peer.c_str(), row.ratio, goal, verdict, row.note.empty() ? "" : " - ", row.note.c_str());
     // The table script reads these lines.
     std::printf("@@peer\t%s\t%s\t%s\t%.3f\t%.2f\t%s\t%s\n", Clean(row.name).c_str(),
                 Clean(row.project).c_str(), Clean(row.peer).c_str(), row.ratio, row.goal, verdict,
