@@ -256,6 +256,7 @@ ASH_PEER_CASE(RaysVsBulletAndEmbree) {
         PeerRow row;
         row.name = "closest-hit rays, stress level (vs Embree)";
         row.valid = false;
+        row.skipped = true;  // a missing yardstick is not a fault of the code measured
         row.goal = 1.0;
         row.note = "built without Embree (install libembree-dev)";
         Report(row);
