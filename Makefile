@@ -3,7 +3,7 @@ PRESET ?= default
 JOBS ?= $(shell nproc)
 BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 
-.PHONY: all setup configure build test play format clean
+.PHONY: all setup configure build test bench play format clean
 
 all: build
 
@@ -19,6 +19,12 @@ build: configure
 test: setup
 	@$(MAKE) --no-print-directory build PRESET=$(PRESET)
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Every hot path against its peer in the same run, as one table (BENCH_FLAGS=--readme bench/README.md
+# also records it there). Not part of `test`: that only builds the benchmarks and smoke-runs them.
+bench: setup
+	@$(MAKE) --no-print-directory build PRESET=$(PRESET)
+	@python3 bench/run.py $(BUILD_DIR) $(BENCH_FLAGS)
 
 play: setup
 	@$(MAKE) --no-print-directory build PRESET=$(PRESET)

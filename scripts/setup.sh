@@ -12,7 +12,7 @@ PACKAGES=(
   libfreetype-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   libstb-dev libassimp-dev
   libspdlog-dev libfmt-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libembree-dev
   xvfb xdotool libx11-dev xauth mesa-utils libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
 )
 

@@ -4,9 +4,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 
+#include "BareLoop.h"
+#include "Peers.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace ash {
 
@@ -58,6 +63,34 @@ void BM_WaitingSequences(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WaitingSequences)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The peer: a bare loop of virtual calls over the same components (BareLoop.cpp).
+ASH_PEER_CASE(FrameLoopVsBareLoop) {
+    Log::SetConsoleLevel(LogLevel::Error);
+    constexpr int kObjects = 10000;
+    Engine engine(BenchConfig());
+    GameObject* root = GameObject::Create("root");
+    std::vector<Component*> spinners;
+    for (int i = 0; i < kObjects; ++i)
+        spinners.push_back(GameObject::Create("s", root)->AddComponent<Spinner>());
+    engine.Step(0.001f);
+    auto t = bench::Interleave(
+        options,
+        [&](size_t n) {
+            for (size_t i = 0; i < n; ++i) engine.Step(0.001f);  // no fixed step: Update and LateUpdate
+        },
+        [&](size_t n) {
+            for (size_t i = 0; i < n; ++i) bench::BareFrame(spinners);
+        });
+    bench::PeerRow row;
+    row.name = "frame loop, 10,000 objects (per component)";
+    row.project = bench::FormatNs(t.projectNs / kObjects);
+    row.peer = "bare virtual Update+LateUpdate loop " + bench::FormatNs(t.peerNs / kObjects);
+    row.ratio = t.ratio;
+    row.goal = 1.3;
+    row.valid = static_cast<Spinner*>(spinners[0])->angle > 1;  // the components really ran
+    bench::Report(row);
+}
 
 }  // namespace
 }  // namespace ash

@@ -4,12 +4,18 @@
 #include "platform/core/Log.h"
 #include "platform/sdl/SdlBackend.h"
 
+#include "Peers.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 namespace {
+
+// No goal: software GL's cost follows the machine's load more than the game's, so the ratio is there to
+// say what the game costs over the window itself.
+constexpr double kFrameGoal = 0;
 
 void BM_DemonstrationLevelFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -56,5 +62,68 @@ void BM_DemonstrationLevelFrame(benchmark::State& state) {
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_DemonstrationLevelFrame)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The level's frame against the cheapest frame the same window can show: clear and swap. What is left
+// is what the game itself costs on this GL.
+ASH_PEER_CASE(LevelFrameVsEmptyFrame) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ash::Log::SetConsoleLevel(ash::LogLevel::Error);
+    std::string data = (std::filesystem::temp_directory_path() / "ashvale-bench-render").string();
+    ash::EngineConfig cfg;
+    cfg.dataDir = data;
+    cfg.seed = 1;
+    cfg.headless = false;
+    ash::bench::PeerRow row;
+    row.name = "frame of the demonstration level, 1280x720";
+    row.goal = kFrameGoal;
+    {
+        ash::Engine engine(cfg);
+        ash::sdl::WindowOptions o;
+        o.width = 1280;
+        o.height = 720;
+        o.hidden = true;
+        o.vsync = false;
+        std::string error;
+        auto backend = ash::sdl::SdlBackend::Create(o, error);
+        if (!backend) {
+            row.skipped = true;
+            row.note = "no GL context: " + error;
+        } else if (!ash::SceneManager::LoadSceneNow("DemonstrationLevel", &error)) {
+            row.valid = false;
+            row.note = "cannot load the level: " + error;
+        } else {
+            auto level = [&](size_t n) {
+                for (size_t i = 0; i < n; ++i) {
+                    engine.Step(1.f / 60.f);
+                    backend->RenderFrame();
+                    backend->Present();
+                    glFinish();  // count the drawing, not just the queueing
+                }
+            };
+            auto empty = [&](size_t n) {
+                for (size_t i = 0; i < n; ++i) {
+                    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                    glViewport(0, 0, 1280, 720);
+                    glClearColor(0, 0, 0, 1);
+                    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+                    backend->Present();
+                    glFinish();
+                }
+            };
+            for (int i = 0; i < 10; ++i) level(1);  // warm-up: uploads, glyphs, first frame costs
+            auto t = ash::bench::Interleave(options, level, empty, ash::bench::Clock::Wall);
+            char fps[32];
+            std::snprintf(fps, sizeof fps, " (%.0f frames/s)", 1e9 / t.projectNs);
+            row.project = ash::bench::FormatNs(t.projectNs) + fps;
+            row.peer = "clear + swap " + ash::bench::FormatNs(t.peerNs);
+            row.ratio = t.ratio;
+            row.note = std::to_string(backend->lastStats().drawCalls) + " draw calls, " +
+                       std::to_string(backend->lastStats().triangles) + " triangles";
+        }
+    }
+    std::filesystem::remove_all(data);
+    ash::bench::Report(row);
+}
 
 }  // namespace

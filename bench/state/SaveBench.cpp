@@ -13,6 +13,8 @@
 #include "state/StandIns.h"
 #include "state/StateHooks.h"
 
+#include "Peers.h"
+
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
@@ -247,6 +249,56 @@ void BM_SaveGameToDisk(benchmark::State& state) {
     for (auto _ : state) l.provider->SaveGame(1);
 }
 BENCHMARK(BM_SaveGameToDisk)->Unit(benchmark::kMillisecond);
+
+ASH_PEER_CASE(SaveLoadVsBarePugixml) {
+    Level& l = TheLevel();
+    const std::string text = save::BuildSaveText(*l.provider);
+    // The bare reader must take what the real writer wrote, and the bare writer the same document.
+    const std::string bare = BareWrite(l);
+    bench::PeerRow save;
+    save.name = "save a " + std::to_string(text.size() / 1024) + " KB level document";
+    save.valid = !text.empty() && bare.size() > text.size() / 2 && bare.size() < text.size() * 2;
+    if (!save.valid) save.note = "the bare document differs in size from the real one";
+    auto ts = bench::Interleave(
+        options,
+        [&](size_t n) {
+            for (size_t i = 0; i < n; ++i) benchmark::DoNotOptimize(save::BuildSaveText(*l.provider).size());
+        },
+        [&](size_t n) {
+            for (size_t i = 0; i < n; ++i) benchmark::DoNotOptimize(BareWrite(l).size());
+        });
+    save.project = bench::FormatNs(ts.projectNs);
+    save.peer = "bare pugixml " + bench::FormatNs(ts.peerNs);
+    save.ratio = ts.ratio;
+    save.goal = 1.2;
+    bench::Report(save);
+
+    bench::PeerRow load;
+    load.name = "load the same document (check every record, then apply)";
+    bool applied = true;
+    std::string error;
+    auto tl = bench::Interleave(
+        options,
+        [&](size_t n) {
+            for (size_t i = 0; i < n; ++i) {
+                auto out = save::ApplySaveText(*l.provider, text, save::LoadPhase::LevelObjects);
+                if (!out.applied) {
+                    applied = false;
+                    error = out.error;
+                }
+            }
+        },
+        [&](size_t n) {
+            for (size_t i = 0; i < n; ++i) BareRead(l, text);
+        });
+    load.valid = applied;
+    if (!applied) load.note = "the load failed: " + error;
+    load.project = bench::FormatNs(tl.projectNs);
+    load.peer = "bare pugixml " + bench::FormatNs(tl.peerNs);
+    load.ratio = tl.ratio;
+    load.goal = 1.2;
+    bench::Report(load);
+}
 
 }  // namespace
 }  // namespace ash
