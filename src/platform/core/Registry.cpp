@@ -130,6 +130,10 @@ std::string ArgToString(const Arg& a) {
 
 namespace detail {
 
+void ReportUnsavable(const std::string& field) {
+    Log::Error("field '{}' is declared saved, but its type is not a plain value: it is not saved", field);
+}
+
 bool ParseBool(std::string_view s, bool& out) {
     if (s == "true" || s == "True" || s == "TRUE" || s == "1") {
         out = true;

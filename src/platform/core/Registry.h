@@ -1,24 +1,86 @@
 #pragma once
-// The reflection registry: every component type declares its fields and callable operations once,
-// and templates, configured calls, animation events, the automation runner and the editor use them.
+// The reflection registry: every component type declares itself once, in its own .cpp, with
+// ASH_REGISTER: its fields (with what each is for), its operations, and through Use() the codecs of
+// other modules (save records, level-file attributes) that are built from the same declaration.
+// Templates, configured calls, animation events, the automation runner and the editor read it.
 #include "platform/core/Component.h"
 #include "platform/core/FieldTraits.h"
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <variant>
 #include <vector>
 
 namespace ash {
 
+// What a field is for.
+enum class FieldUse : uint8_t {
+    Data,     // designer data: templates, level files, inspectors (the default)
+    Runtime,  // working state: refused by templates, never written to a file, not copied by
+              // Instantiate (a copy starts fresh, as a constructed one would); the runner still
+              // reads and sets it
+    Hidden,   // data that templates may set but that inspectors leave out of their lists
+};
+
+// What a saved field does when the file lacks it.
+enum class WhenAbsent : uint8_t {
+    Fail,   // the file is rejected
+    Keep,   // the field keeps its value
+    Clear,  // the field goes back to its type's zero value
+};
+
+// How a field is declared: `t.Field("hp", &P::hp, Saved("Health").Keep())`, `..., kRuntime)`.
+struct FieldSpec {
+    FieldUse use = FieldUse::Data;
+    const char* savedAs = nullptr;  // attribute name in save records; null: not saved
+    WhenAbsent absent = WhenAbsent::Fail;
+    const char* onlyWith = nullptr;  // read only when the record has this attribute too
+
+    constexpr FieldSpec Runtime() const { return With(&FieldSpec::use, FieldUse::Runtime); }
+    constexpr FieldSpec Keep() const { return With(&FieldSpec::absent, WhenAbsent::Keep); }
+    constexpr FieldSpec ClearWhenAbsent() const { return With(&FieldSpec::absent, WhenAbsent::Clear); }
+    constexpr FieldSpec OnlyWith(const char* attribute) const {
+        return With(&FieldSpec::onlyWith, attribute);
+    }
+
+  private:
+    template <class M, class V>
+    constexpr FieldSpec With(M FieldSpec::*m, V v) const {
+        FieldSpec s = *this;
+        s.*m = v;
+        return s;
+    }
+};
+inline constexpr FieldSpec kRuntime{FieldUse::Runtime};
+inline constexpr FieldSpec kHidden{FieldUse::Hidden};
+// A field kept in save records under `attribute`; designer data too unless marked Runtime().
+constexpr FieldSpec Saved(const char* attribute) {
+    FieldSpec s;
+    s.savedAs = attribute;
+    return s;
+}
+
+// The plain value of a field that files can hold as one attribute (enumerations as their number).
+using ScalarValue = std::variant<int32_t, float, bool, std::string, Vec3>;
+
 struct FieldInfo {
     std::string name;
     std::string typeName;
+    FieldUse use = FieldUse::Data;
+    std::string savedAs;  // empty: not saved
+    WhenAbsent absent = WhenAbsent::Fail;
+    std::string onlyWith;
+    // Set for fields whose type is a ScalarValue alternative or an enumeration; empty otherwise.
+    std::function<ScalarValue(const Component&)> getScalar;
+    std::function<void(Component&, const ScalarValue&)> setScalar;
+    int scalarIndex = -1;  // the ScalarValue alternative that getScalar returns
     std::function<std::string(const Component&)> toString;
     std::function<bool(Component&, std::string_view, std::string&)> fromString;
     std::function<bool(Component&, const nlohmann::json&, std::string&)> fromJson;
@@ -74,36 +136,65 @@ class Registry {
     std::vector<std::unique_ptr<TypeInfo>> types_;
 };
 
+namespace detail {
+// A saved field is one attribute: a number, a flag, a text or a vector.
+void ReportUnsavable(const std::string& field);
+}  // namespace detail
+
 template <class T>
 class TypeBuilder {
   public:
     explicit TypeBuilder(TypeInfo& t) : t_(t) {}
 
     template <class M>
-    TypeBuilder& Field(std::string name, M T::*member) {
+    TypeBuilder& Field(std::string name, M T::*member, FieldSpec spec = {}) {
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldTraits<M>::Name();
+        Describe<M>(f, spec);
         f.toString = [member](const Component& c) {
             return FieldTraits<M>::ToString(static_cast<const T&>(c).*member);
         };
         f.fromString = [member](Component& c, std::string_view s, std::string& err) {
             return FieldTraits<M>::FromString(s, static_cast<T&>(c).*member, err);
         };
-        f.fromJson = [member](Component& c, const nlohmann::json& j, std::string& err) {
-            return FieldTraits<M>::FromJson(j, static_cast<T&>(c).*member, err);
-        };
+        if (spec.use == FieldUse::Runtime) {
+            f.fromJson = [](Component&, const nlohmann::json&, std::string& err) {
+                err = "is run-time state, not data";
+                return false;
+            };
+            f.copy = [](const Component&, Component&) {};
+        } else {
+            f.fromJson = [member](Component& c, const nlohmann::json& j, std::string& err) {
+                return FieldTraits<M>::FromJson(j, static_cast<T&>(c).*member, err);
+            };
+            f.copy = [member](const Component& s, Component& d) {
+                FieldTraits<M>::Copy(static_cast<const T&>(s).*member, static_cast<T&>(d).*member);
+            };
+            if constexpr (FieldTraits<M>::kHasRefs)
+                f.visitRefs = [member](Component& c, RefVisitor& v) {
+                    FieldTraits<M>::VisitRefs(static_cast<T&>(c).*member, v);
+                };
+        }
         f.toJson = [member](const Component& c) {
             return FieldTraits<M>::ToJson(static_cast<const T&>(c).*member);
         };
-        f.copy = [member](const Component& s, Component& d) {
-            FieldTraits<M>::Copy(static_cast<const T&>(s).*member, static_cast<T&>(d).*member);
-        };
-        if constexpr (FieldTraits<M>::kHasRefs)
-            f.visitRefs = [member](Component& c, RefVisitor& v) {
-                FieldTraits<M>::VisitRefs(static_cast<T&>(c).*member, v);
+        if constexpr (kScalar<M>) {
+            f.scalarIndex = static_cast<int>(ScalarValue(ToScalar(M{})).index());
+            f.getScalar = [member](const Component& c) { return ToScalar(static_cast<const T&>(c).*member); };
+            f.setScalar = [member](Component& c, const ScalarValue& v) {
+                FromScalar(v, static_cast<T&>(c).*member);
             };
+        }
         t_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // Plugs another module's codec into this declaration: `t.Use(save::Record(...))`. The extension
+    // has `template <class T> void AttachTo(TypeInfo&)`, called here, at registration.
+    template <class X>
+    TypeBuilder& Use(X&& extension) {
+        std::forward<X>(extension).template AttachTo<T>(t_);
         return *this;
     }
 
@@ -162,6 +253,39 @@ class TypeBuilder {
     }
 
   private:
+    template <class M>
+    static constexpr bool kScalar =
+        std::is_same_v<M, int32_t> || std::is_same_v<M, float> || std::is_same_v<M, bool> ||
+        std::is_same_v<M, std::string> || std::is_same_v<M, Vec3> || std::is_enum_v<M>;
+    template <class M>
+    static ScalarValue ToScalar(const M& v) {
+        if constexpr (std::is_enum_v<M>)
+            return static_cast<int32_t>(v);
+        else
+            return v;
+    }
+    template <class M>
+    static void FromScalar(const ScalarValue& s, M& v) {
+        if constexpr (std::is_enum_v<M>) {
+            if (auto* i = std::get_if<int32_t>(&s)) v = static_cast<M>(*i);
+        } else if (auto* x = std::get_if<M>(&s)) {
+            v = *x;
+        }
+    }
+    template <class M>
+    static void Describe(FieldInfo& f, const FieldSpec& spec) {
+        f.use = spec.use;
+        if (spec.savedAs) {
+            if constexpr (!kScalar<M>) {
+                detail::ReportUnsavable(f.name);
+            } else {
+                f.savedAs = spec.savedAs;
+                f.absent = spec.absent;
+                if (spec.onlyWith) f.onlyWith = spec.onlyWith;
+            }
+        }
+    }
+
     template <class R, class... P, class F>
     TypeBuilder& MethodImpl(std::string name, F call) {
         MethodInfo m;
