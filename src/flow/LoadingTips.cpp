@@ -153,8 +153,8 @@ ASH_REGISTER(LoadingTips, Component) {
     t.Field("nextSceneName", &LoadingTips::nextSceneName);
     t.Field("loaderSlider", &LoadingTips::loaderSlider);
     t.Field("tips", &LoadingTips::tips);
-    t.Field("_process", &LoadingTips::_process);
-    t.Field("sliderValue", &LoadingTips::sliderValue);
+    t.Field("_process", &LoadingTips::_process, kRuntime);
+    t.Field("sliderValue", &LoadingTips::sliderValue, kRuntime);
     t.Method("StartLoading", &LoadingTips::StartLoading);
 }
 

@@ -149,7 +149,7 @@ ASH_REGISTER(QARNLocalizator, Component) {
     t.Field("bd", &QARNLocalizator::bd);
     RegisterLanguageFlags(t);
     t.Field("prefName", &QARNLocalizator::prefName);
-    t.Field("currLanguage", &QARNLocalizator::currLanguage);
+    t.Field("currLanguage", &QARNLocalizator::currLanguage, kRuntime);
     t.Method("SetGameLanguage", &QARNLocalizator::SetGameLanguage);
     t.Method("GetCurrentLanguageName", &QARNLocalizator::GetCurrentLanguageName);
     // The id form first: a numeric argument picks it, a word falls through to the key form.
