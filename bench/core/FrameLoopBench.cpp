@@ -9,16 +9,15 @@
 #include <filesystem>
 
 namespace ash {
+namespace {
 
-class Spinner : public Component {
+class BenchSpinner : public Component {
   public:
     float angle = 0;
     void Update() override { angle += 1.f; }
     Task Sleep() { co_await WaitForSeconds(1e9f); }
 };
-ASH_REGISTER(Spinner, Component) {}
-
-namespace {
+ASH_REGISTER(BenchSpinner, Component) {}
 
 EngineConfig BenchConfig() {
     EngineConfig c;
@@ -33,7 +32,7 @@ void BM_ComponentUpdate(benchmark::State& state) {
     Engine engine(BenchConfig());
     const int n = static_cast<int>(state.range(0));
     GameObject* root = GameObject::Create("root");
-    for (int i = 0; i < n; ++i) GameObject::Create("s", root)->AddComponent<Spinner>();
+    for (int i = 0; i < n; ++i) GameObject::Create("s", root)->AddComponent<BenchSpinner>();
     engine.Step(0.001f);
     for (auto _ : state) engine.Step(0.001f);  // no fixed step: Update and LateUpdate only
     state.SetItemsProcessed(state.iterations() * n);
@@ -48,7 +47,7 @@ void BM_WaitingSequences(benchmark::State& state) {
     Log::SetConsoleLevel(LogLevel::Error);
     Engine engine(BenchConfig());
     const int n = static_cast<int>(state.range(0));
-    auto* s = GameObject::Create("waiter")->AddComponent<Spinner>();
+    auto* s = GameObject::Create("waiter")->AddComponent<BenchSpinner>();
     s->SetEnabled(false);
     for (int i = 0; i < n; ++i) s->StartCoroutine(s->Sleep());
     engine.Step(0.001f);

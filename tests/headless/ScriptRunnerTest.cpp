@@ -4,33 +4,32 @@
 #include "support/TestEngine.h"
 
 namespace ash {
+namespace {
 
-class Counter : public Component {
+class TestCounter : public Component {
   public:
     int hp = 100;
     Vec3 spot{1, 2, 3};
     int Add(int v) { return hp += v; }
 };
-ASH_REGISTER(Counter, Component) {
-    t.Field("hp", &Counter::hp);
-    t.Field("spot", &Counter::spot);
-    t.Method("Add", &Counter::Add);
+ASH_REGISTER(TestCounter, Component) {
+    t.Field("hp", &TestCounter::hp);
+    t.Field("spot", &TestCounter::spot);
+    t.Method("Add", &TestCounter::Add);
 }
-
-namespace {
 
 using ScriptRunnerTest = test::EngineTest;
 
 TEST_F(ScriptRunnerTest, CommandsReadWriteCallAndCount) {
-    GameObject::Create("Player")->AddComponent<Counter>();
+    GameObject::Create("Player")->AddComponent<TestCounter>();
     testing::internal::CaptureStdout();
     int rc = ScriptRunner::RunText(R"(
 # a comment
-expect /Player Counter.hp == 100
-set /Player Counter.hp 40
-call /Player Counter.Add 2
-expect /Player Counter.hp == 42
-expect /Player Counter.spot ~= 1|2|3.00001
+expect /Player TestCounter.hp == 100
+set /Player TestCounter.hp 40
+call /Player TestCounter.Add 2
+expect /Player TestCounter.hp == 42
+expect /Player TestCounter.spot ~= 1|2|3.00001
 expect /Player Transform.position == 0|0|0
 pref text Language "Russian"
 expect-pref Language == Russian
@@ -40,20 +39,20 @@ file /data/prefs.xml exists
                                    "t.ash");
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(rc, 0) << out;
-    EXPECT_NE(out.find("/Player Counter.Add = 42"), std::string::npos) << out;
+    EXPECT_NE(out.find("/Player TestCounter.Add = 42"), std::string::npos) << out;
     EXPECT_NE(out.find("6 passed, 0 failed"), std::string::npos) << out;
 }
 
 TEST_F(ScriptRunnerTest, FalseExpectationAndBadCommandsFailNamingTheLine) {
-    GameObject::Create("Player")->AddComponent<Counter>();
+    GameObject::Create("Player")->AddComponent<TestCounter>();
     testing::internal::CaptureStdout();
     int rc = ScriptRunner::RunText(
-        "expect /Player Counter.hp == 99\nexpect /Nobody Counter.hp == 1\nfly away\nfile /etc/passwd "
+        "expect /Player TestCounter.hp == 99\nexpect /Nobody TestCounter.hp == 1\nfly away\nfile /etc/passwd "
         "exists\n",
         "bad.ash");
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(rc, 0);
-    EXPECT_NE(out.find("bad.ash:1: expect /Player Counter.hp == 99"), std::string::npos) << out;
+    EXPECT_NE(out.find("bad.ash:1: expect /Player TestCounter.hp == 99"), std::string::npos) << out;
     EXPECT_NE(out.find("found '100'"), std::string::npos) << out;
     EXPECT_NE(out.find("bad.ash:2:"), std::string::npos) << out;
     EXPECT_NE(out.find("unknown command 'fly'"), std::string::npos) << out;
