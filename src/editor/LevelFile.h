@@ -138,6 +138,20 @@ RecordSpec<Write, Read> Record(int order, Write write, Read read) {
     return {order, std::move(write), std::move(read)};
 }
 
+void AttachFields(const TypeInfo& type, int order);
+struct FieldsSpec {
+    int order;
+    template <class T>
+    void AttachTo(TypeInfo& type) && {
+        AttachFields(type, order);
+    }
+};
+
+// The component's InLevel(...) fields as its attributes, in declaration order (base type first).
+inline FieldsSpec Fields(int order) {
+    return {order};
+}
+
 // XML text of a document (UTF-8, indented).
 std::string Write(const LevelDocument& doc);
 // Written whole (atomically); false with `error` when the file cannot be written.

@@ -131,7 +131,7 @@ std::string ArgToString(const Arg& a) {
 namespace detail {
 
 void ReportUnsavable(const std::string& field) {
-    Log::Error("field '{}' is declared saved, but its type is not a plain value: it is not saved", field);
+    Log::Error("field '{}' is declared for a file, but its type is not a plain value: it is left out", field);
 }
 
 bool ParseBool(std::string_view s, bool& out) {

@@ -42,6 +42,7 @@ struct FieldSpec {
     const char* savedAs = nullptr;  // attribute name in save records; null: not saved
     WhenAbsent absent = WhenAbsent::Fail;
     const char* onlyWith = nullptr;  // read only when the record has this attribute too
+    const char* levelAs = nullptr;   // attribute name in level-file records; null: not in level files
 
     constexpr FieldSpec Runtime() const { return With(&FieldSpec::use, FieldUse::Runtime); }
     constexpr FieldSpec Keep() const { return With(&FieldSpec::absent, WhenAbsent::Keep); }
@@ -67,6 +68,13 @@ constexpr FieldSpec Saved(const char* attribute) {
     return s;
 }
 
+// A designer field that level-file records may override under `attribute` (absent: the template's value).
+constexpr FieldSpec InLevel(const char* attribute) {
+    FieldSpec s;
+    s.levelAs = attribute;
+    return s;
+}
+
 // The plain value of a field that files can hold as one attribute (enumerations as their number).
 using ScalarValue = std::variant<int32_t, float, bool, std::string, Vec3>;
 
@@ -77,6 +85,7 @@ struct FieldInfo {
     std::string savedAs;  // empty: not saved
     WhenAbsent absent = WhenAbsent::Fail;
     std::string onlyWith;
+    std::string levelAs;  // empty: not in level files
     // Set for fields whose type is a ScalarValue alternative or an enumeration; empty otherwise.
     std::function<ScalarValue(const Component&)> getScalar;
     std::function<void(Component&, const ScalarValue&)> setScalar;
@@ -275,6 +284,12 @@ class TypeBuilder {
     template <class M>
     static void Describe(FieldInfo& f, const FieldSpec& spec) {
         f.use = spec.use;
+        if (spec.levelAs) {
+            if constexpr (!kScalar<M>)
+                detail::ReportUnsavable(f.name);
+            else
+                f.levelAs = spec.levelAs;
+        }
         if (spec.savedAs) {
             if constexpr (!kScalar<M>) {
                 detail::ReportUnsavable(f.name);
