@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -446,17 +447,20 @@ struct FieldTraits<std::vector<T>> {
             return false;
         }
         std::vector<T> out(j.size());
-        for (size_t i = 0; i < j.size(); ++i)
-            if (!E::FromJson(j[i], out[i], err)) {
+        for (size_t i = 0; i < j.size(); ++i) {
+            T e{};  // vector<bool> has no element references
+            if (!E::FromJson(j[i], e, err)) {
                 err = "[" + std::to_string(i) + "]: " + err;
                 return false;
             }
+            out[i] = std::move(e);
+        }
         v = std::move(out);
         return true;
     }
     static nlohmann::json ToJson(const std::vector<T>& v) {
         auto a = nlohmann::json::array();
-        for (auto& e : v) a.push_back(E::ToJson(e));
+        for (auto&& e : v) a.push_back(E::ToJson(e));
         return a;
     }
     static bool FromArg(const Arg& a, std::vector<T>& v, std::string& err) {
@@ -465,13 +469,214 @@ struct FieldTraits<std::vector<T>> {
         return false;
     }
     static void Copy(const std::vector<T>& s, std::vector<T>& d) {
-        d.resize(s.size());
-        for (size_t i = 0; i < s.size(); ++i) E::Copy(s[i], d[i]);
+        if constexpr (std::is_same_v<T, bool>) {
+            d = s;
+        } else {
+            d.resize(s.size());
+            for (size_t i = 0; i < s.size(); ++i) E::Copy(s[i], d[i]);
+        }
     }
     static void VisitRefs(std::vector<T>& v, RefVisitor& vis) {
         if constexpr (E::kHasRefs)
             for (auto& e : v) E::VisitRefs(e, vis);
     }
 };
+
+// ---- plain structs ---------------------------------------------------------------------------
+//
+// A plain struct lists its members once, at namespace ash scope after the struct:
+//   ASH_STRUCT_FIELDS(FOVKick, FOVIncrease, TimeToIncrease, TimeToDecrease);
+// Data writes it as an object keyed by member name; absent keys keep the member's value, unknown
+// keys are refused, and a bad member leaves the whole value as it was. Text is the same JSON.
+// ASH_STRUCT_FIELDS_SHORT also accepts a bare value for the first member ("text" for an option),
+// writes the bare value while the other members are at their defaults, and shows the first member
+// as the text.
+
+template <class T>
+struct StructMembers;
+
+namespace detail {
+template <class T, class M>
+struct Member {
+    const char* name;
+    M T::*ptr;
+    using Type = M;
+};
+template <class Tuple>
+struct AnyRefs;
+template <class... M>
+struct AnyRefs<std::tuple<M...>> {
+    static constexpr bool value = (FieldTraits<typename M::Type>::kHasRefs || ...);
+};
+bool ParseJsonText(std::string_view s, nlohmann::json& out, std::string& err);
+}  // namespace detail
+
+template <class T, bool Short = false>
+struct StructTraits {
+    using Members = decltype(StructMembers<T>::Get());
+    static constexpr bool kHasRefs = detail::AnyRefs<Members>::value;
+
+    static bool FromJson(const nlohmann::json& j, T& v, std::string& err) {
+        T out = v;
+        if constexpr (Short) {
+            if (!j.is_object()) {
+                const auto first = std::get<0>(StructMembers<T>::Get());
+                return FieldTraits<typename std::decay_t<decltype(first)>::Type>::FromJson(j, v.*first.ptr,
+                                                                                           err);
+            }
+        }
+        if (!j.is_object()) {
+            err = "expected an object";
+            return false;
+        }
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            bool known = false, ok = true;
+            std::apply(
+                [&](const auto&... m) {
+                    (([&] {
+                         if (known || it.key() != m.name) return;
+                         known = true;
+                         using F = FieldTraits<typename std::decay_t<decltype(m)>::Type>;
+                         if (!F::FromJson(it.value(), out.*m.ptr, err)) {
+                             err = std::string(m.name) + ": " + err;
+                             ok = false;
+                         }
+                     }()),
+                     ...);
+                },
+                StructMembers<T>::Get());
+            if (!known) {
+                err = "no member '" + it.key() + "'";
+                return false;
+            }
+            if (!ok) return false;
+        }
+        v = std::move(out);
+        return true;
+    }
+    static nlohmann::json ToJson(const T& v) {
+        if constexpr (Short) {
+            if (RestAtDefault(v)) {
+                const auto first = std::get<0>(StructMembers<T>::Get());
+                return FieldTraits<typename std::decay_t<decltype(first)>::Type>::ToJson(v.*first.ptr);
+            }
+        }
+        nlohmann::json j = nlohmann::json::object();
+        std::apply(
+            [&](const auto&... m) {
+                ((j[m.name] = FieldTraits<typename std::decay_t<decltype(m)>::Type>::ToJson(v.*m.ptr)), ...);
+            },
+            StructMembers<T>::Get());
+        return j;
+    }
+    static std::string ToString(const T& v) {
+        if constexpr (Short) {
+            const auto first = std::get<0>(StructMembers<T>::Get());
+            return FieldTraits<typename std::decay_t<decltype(first)>::Type>::ToString(v.*first.ptr);
+        } else {
+            return ToJson(v).dump();
+        }
+    }
+    static bool FromString(std::string_view s, T& v, std::string& err) {
+        if constexpr (Short) {
+            T out{};
+            const auto first = std::get<0>(StructMembers<T>::Get());
+            if (!FieldTraits<typename std::decay_t<decltype(first)>::Type>::FromString(s, out.*first.ptr,
+                                                                                       err))
+                return false;
+            v = std::move(out);
+            return true;
+        } else {
+            nlohmann::json j;
+            return detail::ParseJsonText(s, j, err) && FromJson(j, v, err);
+        }
+    }
+    static bool FromArg(const Arg& a, T& v, std::string& err) {
+        if constexpr (Short) {
+            T out{};
+            const auto first = std::get<0>(StructMembers<T>::Get());
+            if (!FieldTraits<typename std::decay_t<decltype(first)>::Type>::FromArg(a, out.*first.ptr, err))
+                return false;
+            v = std::move(out);
+            return true;
+        } else {
+            if (auto* s = std::get_if<std::string>(&a)) return FromString(*s, v, err);
+            err = "expected a JSON object, got " + ArgToString(a);
+            return false;
+        }
+    }
+    static void Copy(const T& s, T& d) {
+        std::apply(
+            [&](const auto&... m) {
+                (FieldTraits<typename std::decay_t<decltype(m)>::Type>::Copy(s.*m.ptr, d.*m.ptr), ...);
+            },
+            StructMembers<T>::Get());
+    }
+    static void VisitRefs(T& v, RefVisitor& vis) {
+        std::apply(
+            [&](const auto&... m) {
+                (([&] {
+                     using F = FieldTraits<typename std::decay_t<decltype(m)>::Type>;
+                     if constexpr (F::kHasRefs) F::VisitRefs(v.*m.ptr, vis);
+                 }()),
+                 ...);
+            },
+            StructMembers<T>::Get());
+    }
+
+  private:
+    static bool RestAtDefault(const T& v) {
+        const T d{};
+        bool same = true, first = true;
+        std::apply(
+            [&](const auto&... m) {
+                (([&] {
+                     if (!first) same = same && v.*m.ptr == d.*m.ptr;
+                     first = false;
+                 }()),
+                 ...);
+            },
+            StructMembers<T>::Get());
+        return same;
+    }
+};
+
+#define ASH_STRUCT_MEMBER_(T, m)               \
+    ::ash::detail::Member<T, decltype(T::m)> { \
+#m, &T::m                              \
+    }
+#define ASH_STRUCT_EXPAND_(x) x
+#define ASH_STRUCT_PICK_(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, N, ...) N
+#define ASH_STRUCT_M1_(T, a) ASH_STRUCT_MEMBER_(T, a)
+#define ASH_STRUCT_M2_(T, a, ...) ASH_STRUCT_MEMBER_(T, a), ASH_STRUCT_EXPAND_(ASH_STRUCT_M1_(T, __VA_ARGS__))
+#define ASH_STRUCT_M3_(T, a, ...) ASH_STRUCT_MEMBER_(T, a), ASH_STRUCT_EXPAND_(ASH_STRUCT_M2_(T, __VA_ARGS__))
+#define ASH_STRUCT_M4_(T, a, ...) ASH_STRUCT_MEMBER_(T, a), ASH_STRUCT_EXPAND_(ASH_STRUCT_M3_(T, __VA_ARGS__))
+#define ASH_STRUCT_M5_(T, a, ...) ASH_STRUCT_MEMBER_(T, a), ASH_STRUCT_EXPAND_(ASH_STRUCT_M4_(T, __VA_ARGS__))
+#define ASH_STRUCT_M6_(T, a, ...) ASH_STRUCT_MEMBER_(T, a), ASH_STRUCT_EXPAND_(ASH_STRUCT_M5_(T, __VA_ARGS__))
+#define ASH_STRUCT_M7_(T, a, ...) ASH_STRUCT_MEMBER_(T, a), ASH_STRUCT_EXPAND_(ASH_STRUCT_M6_(T, __VA_ARGS__))
+#define ASH_STRUCT_M8_(T, a, ...) ASH_STRUCT_MEMBER_(T, a), ASH_STRUCT_EXPAND_(ASH_STRUCT_M7_(T, __VA_ARGS__))
+#define ASH_STRUCT_M9_(T, a, ...) ASH_STRUCT_MEMBER_(T, a), ASH_STRUCT_EXPAND_(ASH_STRUCT_M8_(T, __VA_ARGS__))
+#define ASH_STRUCT_M10_(T, a, ...) \
+    ASH_STRUCT_MEMBER_(T, a), ASH_STRUCT_EXPAND_(ASH_STRUCT_M9_(T, __VA_ARGS__))
+#define ASH_STRUCT_M11_(T, a, ...) \
+    ASH_STRUCT_MEMBER_(T, a), ASH_STRUCT_EXPAND_(ASH_STRUCT_M10_(T, __VA_ARGS__))
+#define ASH_STRUCT_M12_(T, a, ...) \
+    ASH_STRUCT_MEMBER_(T, a), ASH_STRUCT_EXPAND_(ASH_STRUCT_M11_(T, __VA_ARGS__))
+#define ASH_STRUCT_MEMBERS_(T, ...)                                                                     \
+    ASH_STRUCT_EXPAND_(ASH_STRUCT_PICK_(__VA_ARGS__, ASH_STRUCT_M12_, ASH_STRUCT_M11_, ASH_STRUCT_M10_, \
+                                        ASH_STRUCT_M9_, ASH_STRUCT_M8_, ASH_STRUCT_M7_, ASH_STRUCT_M6_, \
+                                        ASH_STRUCT_M5_, ASH_STRUCT_M4_, ASH_STRUCT_M3_, ASH_STRUCT_M2_, \
+                                        ASH_STRUCT_M1_)(T, __VA_ARGS__))
+#define ASH_STRUCT_FIELDS_IMPL_(T, Short, ...)                                                       \
+    template <>                                                                                      \
+    struct StructMembers<T> {                                                                        \
+        static constexpr auto Get() { return std::make_tuple(ASH_STRUCT_MEMBERS_(T, __VA_ARGS__)); } \
+    };                                                                                               \
+    template <>                                                                                      \
+    struct FieldTraits<T> : StructTraits<T, Short> {                                                 \
+        static std::string Name() { return #T; }                                                     \
+    }
+#define ASH_STRUCT_FIELDS(T, ...) ASH_STRUCT_FIELDS_IMPL_(T, false, __VA_ARGS__)
+#define ASH_STRUCT_FIELDS_SHORT(T, ...) ASH_STRUCT_FIELDS_IMPL_(T, true, __VA_ARGS__)
 
 }  // namespace ash

@@ -130,6 +130,15 @@ std::string ArgToString(const Arg& a) {
 
 namespace detail {
 
+bool ParseJsonText(std::string_view s, nlohmann::json& out, std::string& err) {
+    out = nlohmann::json::parse(s, nullptr, false);
+    if (out.is_discarded()) {
+        err = "expected JSON";
+        return false;
+    }
+    return true;
+}
+
 void ReportUnsavable(const std::string& field) {
     Log::Error("field '{}' is declared for a file, but its type is not a plain value: it is left out", field);
 }
