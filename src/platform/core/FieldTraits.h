@@ -42,6 +42,9 @@ bool ParseBool(std::string_view s, bool& out);
 std::string JoinVector(const float* v, int n);
 bool SplitVector(std::string_view s, float* out, int n, std::string& err);
 bool JsonVector(const nlohmann::json& j, float* out, int n, std::string& err);
+// Out of line so that field code does not instantiate the JSON parser and writer everywhere.
+bool ParseJsonText(std::string_view s, nlohmann::json& out, std::string& err);
+std::string JsonText(const nlohmann::json& j);  // compact
 }  // namespace detail
 
 template <class T, class Enable = void>
@@ -434,8 +437,8 @@ struct FieldTraits<std::vector<T>> {
         return s + "]";
     }
     static bool FromString(std::string_view s, std::vector<T>& v, std::string& err) {
-        nlohmann::json j = nlohmann::json::parse(s, nullptr, false);
-        if (j.is_discarded()) {
+        nlohmann::json j;
+        if (!detail::ParseJsonText(s, j, err)) {
             err = "expected a JSON list";
             return false;
         }
@@ -508,7 +511,6 @@ template <class... M>
 struct AnyRefs<std::tuple<M...>> {
     static constexpr bool value = (FieldTraits<typename M::Type>::kHasRefs || ...);
 };
-bool ParseJsonText(std::string_view s, nlohmann::json& out, std::string& err);
 }  // namespace detail
 
 template <class T, bool Short = false>
@@ -574,7 +576,7 @@ struct StructTraits {
             const auto first = std::get<0>(StructMembers<T>::Get());
             return FieldTraits<typename std::decay_t<decltype(first)>::Type>::ToString(v.*first.ptr);
         } else {
-            return ToJson(v).dump();
+            return detail::JsonText(ToJson(v));
         }
     }
     static bool FromString(std::string_view s, T& v, std::string& err) {

@@ -139,6 +139,10 @@ bool ParseJsonText(std::string_view s, nlohmann::json& out, std::string& err) {
     return true;
 }
 
+std::string JsonText(const nlohmann::json& j) {
+    return j.dump();
+}
+
 void ReportUnsavable(const std::string& field) {
     Log::Error("field '{}' is declared for a file, but its type is not a plain value: it is left out", field);
 }

@@ -93,7 +93,6 @@ struct FieldInfo {
     std::function<std::string(const Component&)> toString;
     std::function<bool(Component&, std::string_view, std::string&)> fromString;
     std::function<bool(Component&, const nlohmann::json&, std::string&)> fromJson;
-    std::function<nlohmann::json(const Component&)> toJson;
     std::function<void(const Component&, Component&)> copy;
     std::function<void(Component&, RefVisitor&)> visitRefs;  // empty when the field holds no references
 };
@@ -155,8 +154,10 @@ class TypeBuilder {
   public:
     explicit TypeBuilder(TypeInfo& t) : t_(t) {}
 
+    // Out of line on purpose: a registration with a hundred fields is then a hundred calls, not a
+    // hundred inlined copies for the optimiser to work through.
     template <class M>
-    TypeBuilder& Field(std::string name, M T::*member, FieldSpec spec = {}) {
+    [[gnu::noinline]] TypeBuilder& Field(std::string name, M T::*member, FieldSpec spec = {}) {
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldTraits<M>::Name();
@@ -185,9 +186,6 @@ class TypeBuilder {
                     FieldTraits<M>::VisitRefs(static_cast<T&>(c).*member, v);
                 };
         }
-        f.toJson = [member](const Component& c) {
-            return FieldTraits<M>::ToJson(static_cast<const T&>(c).*member);
-        };
         if constexpr (kScalar<M>) {
             f.scalarIndex = static_cast<int>(ScalarValue(ToScalar(M{})).index());
             f.getScalar = [member](const Component& c) { return ToScalar(static_cast<const T&>(c).*member); };
@@ -221,7 +219,7 @@ class TypeBuilder {
             [setter](T& o, const V& v) { (o.*setter)(v); });
     }
     template <class V, class G, class S>
-    TypeBuilder& PropertyImpl(std::string name, G get, S set) {
+    [[gnu::noinline]] TypeBuilder& PropertyImpl(std::string name, G get, S set) {
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldTraits<V>::Name();
@@ -239,9 +237,6 @@ class TypeBuilder {
             if (!FieldTraits<V>::FromJson(j, v, err)) return false;
             set(static_cast<T&>(c), v);
             return true;
-        };
-        f.toJson = [get](const Component& c) {
-            return FieldTraits<V>::ToJson(get(static_cast<const T&>(c)));
         };
         f.copy = [get, set](const Component& s, Component& d) {
             set(static_cast<T&>(d), get(static_cast<const T&>(s)));
@@ -302,7 +297,7 @@ class TypeBuilder {
     }
 
     template <class R, class... P, class F>
-    TypeBuilder& MethodImpl(std::string name, F call) {
+    [[gnu::noinline]] TypeBuilder& MethodImpl(std::string name, F call) {
         MethodInfo m;
         m.name = std::move(name);
         (m.paramTypes.push_back(FieldTraits<std::decay_t<P>>::Name()), ...);
