@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <algorithm>
 

@@ -5,6 +5,7 @@
 #include "platform/headless/ScriptRunner.h"
 #include "platform/core/Registry.h"
 #include "state/Provider.h"
+#include "platform/core/FieldTraitsJson.h"
 
 namespace ash {
 

@@ -1,5 +1,6 @@
 // Plain structs read and write through the one member list.
 #include "platform/core/FieldTraits.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,6 +3,7 @@
 // in code. Loading reads the header only; samples are decoded on first use. Data refers to clips by name.
 #include "platform/core/FieldTraits.h"
 
+#include <nlohmann/json.hpp>
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,10 +1,11 @@
 #pragma once
 // How each field type is read from data, shown as text, converted from call arguments and copied.
+// The JSON halves of the generic traits are in FieldTraitsJson.h (for .cpp files only).
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/NumberFormat.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <span>
 #include <string>
@@ -60,19 +61,8 @@ struct FieldTraits<bool> {
         err = "not a bool: '" + std::string(s) + "'";
         return false;
     }
-    static bool FromJson(const nlohmann::json& j, bool& v, std::string& err) {
-        if (j.is_boolean()) {
-            v = j.get<bool>();
-            return true;
-        }
-        if (j.is_number_integer()) {
-            v = j.get<int>() != 0;
-            return true;
-        }
-        err = "expected a bool";
-        return false;
-    }
-    static nlohmann::json ToJson(bool v) { return v; }
+    static bool FromJson(const nlohmann::json& j, bool& v, std::string& err);
+    static nlohmann::json ToJson(bool v);
     static bool FromArg(const Arg& a, bool& v, std::string& err) {
         if (auto* b = std::get_if<bool>(&a)) {
             v = *b;
@@ -116,19 +106,8 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
         err = "not a number: '" + std::string(s) + "'";
         return false;
     }
-    static bool FromJson(const nlohmann::json& j, T& v, std::string& err) {
-        if (j.is_number()) {
-            v = j.get<T>();
-            return true;
-        }
-        if (j.is_boolean()) {
-            v = j.get<bool>() ? 1 : 0;
-            return true;
-        }
-        err = "expected a number";
-        return false;
-    }
-    static nlohmann::json ToJson(T v) { return v; }
+    static bool FromJson(const nlohmann::json& j, T& v, std::string& err);
+    static nlohmann::json ToJson(T v);
     static bool FromArg(const Arg& a, T& v, std::string& err) {
         if (auto* i = std::get_if<int>(&a)) {
             v = static_cast<T>(*i);
@@ -174,21 +153,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
         err = "unknown value '" + std::string(s) + "'";
         return false;
     }
-    static bool FromJson(const nlohmann::json& j, E& v, std::string& err) {
-        if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
-            return true;
-        }
-        if (j.is_string()) return FromString(j.get<std::string>(), v, err);
-        err = "expected an enumeration name or number";
-        return false;
-    }
-    static nlohmann::json ToJson(E v) {
-        if constexpr (EnumNames<E>::kHas)
-            return ToString(v);
-        else
-            return static_cast<int>(v);
-    }
+    static bool FromJson(const nlohmann::json& j, E& v, std::string& err);
+    static nlohmann::json ToJson(E v);
     static bool FromArg(const Arg& a, E& v, std::string& err) {
         if (auto* i = std::get_if<int>(&a)) {
             v = static_cast<E>(*i);
@@ -210,15 +176,8 @@ struct FieldTraits<std::string> {
         v = s;
         return true;
     }
-    static bool FromJson(const nlohmann::json& j, std::string& v, std::string& err) {
-        if (j.is_string()) {
-            v = j.get<std::string>();
-            return true;
-        }
-        err = "expected a text";
-        return false;
-    }
-    static nlohmann::json ToJson(const std::string& v) { return v; }
+    static bool FromJson(const nlohmann::json& j, std::string& v, std::string& err);
+    static nlohmann::json ToJson(const std::string& v);
     static bool FromArg(const Arg& a, std::string& v, std::string& err) {
         if (std::holds_alternative<std::monostate>(a) || std::holds_alternative<Object*>(a)) {
             err = "expected a text, got " + ArgToString(a);
@@ -243,11 +202,7 @@ struct VectorTraits {
     static bool FromJson(const nlohmann::json& j, V& v, std::string& err) {
         return detail::JsonVector(j, Ptr(v), N, err);
     }
-    static nlohmann::json ToJson(const V& v) {
-        auto a = nlohmann::json::array();
-        for (int i = 0; i < N; ++i) a.push_back(Ptr(v)[i]);
-        return a;
-    }
+    static nlohmann::json ToJson(const V& v);
     static bool FromArg(const Arg& a, V& v, std::string& err) {
         if (auto* s = std::get_if<std::string>(&a)) return FromString(*s, v, err);
         err = "expected a vector 'x|y|z', got " + ArgToString(a);
@@ -275,6 +230,24 @@ struct FieldTraits<Color> : VectorTraits<Color, 4> {
     static bool FromJson(const nlohmann::json& j, Color& v, std::string& err);
 };
 
+// Compiled once, in Registry.cpp: fields of these types need no JSON code where they are registered.
+extern template struct FieldTraits<short>;
+extern template struct FieldTraits<unsigned short>;
+extern template struct FieldTraits<int>;
+extern template struct FieldTraits<unsigned>;
+extern template struct FieldTraits<long>;
+extern template struct FieldTraits<unsigned long>;
+extern template struct FieldTraits<long long>;
+extern template struct FieldTraits<unsigned long long>;
+extern template struct FieldTraits<signed char>;
+extern template struct FieldTraits<unsigned char>;
+extern template struct FieldTraits<float>;
+extern template struct FieldTraits<double>;
+extern template struct VectorTraits<Vec2, 2>;
+extern template struct VectorTraits<Vec3, 3>;
+extern template struct VectorTraits<Vec4, 4>;
+extern template struct VectorTraits<Color, 4>;
+
 // Rotations are written as Euler angles in degrees.
 template <>
 struct FieldTraits<Quat> {
@@ -293,7 +266,7 @@ struct FieldTraits<Quat> {
         q = math::Euler(e);
         return true;
     }
-    static nlohmann::json ToJson(const Quat& q) { return FieldTraits<Vec3>::ToJson(math::ToEuler(q)); }
+    static nlohmann::json ToJson(const Quat& q);
     static bool FromArg(const Arg& a, Quat& q, std::string& err) {
         if (auto* s = std::get_if<std::string>(&a)) return FromString(*s, q, err);
         err = "expected Euler angles 'x|y|z'";
@@ -350,23 +323,8 @@ struct FieldTraits<Ref<T>> {
         r = t;
         return true;
     }
-    static bool FromJson(const nlohmann::json& j, Ref<T>& r, std::string& err) {
-        if (j.is_null()) {
-            r = nullptr;
-            return true;
-        }
-        if (!j.is_string()) {
-            err = "expected an object path";
-            return false;
-        }
-        r.setPath(j.get<std::string>());
-        return true;
-    }
-    static nlohmann::json ToJson(const Ref<T>& r) {
-        if (r.hasPath()) return r.path();
-        if (!r.get()) return nullptr;
-        return detail::ObjectPath(r.get());
-    }
+    static bool FromJson(const nlohmann::json& j, Ref<T>& r, std::string& err);
+    static nlohmann::json ToJson(const Ref<T>& r);
     static bool FromArg(const Arg& a, Ref<T>& r, std::string& err) {
         if (auto* o = std::get_if<Object*>(&a)) {
             r = detail::FromObject<T>(*o);
@@ -411,9 +369,7 @@ struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
         err = "pointers are not data";
         return false;
     }
-    static nlohmann::json ToJson(T* p) {
-        return p ? nlohmann::json(detail::ObjectPath(p)) : nlohmann::json(nullptr);
-    }
+    static nlohmann::json ToJson(T* p);
     static bool FromArg(const Arg& a, T*& p, std::string& err) {
         Ref<T> r;
         if (!FieldTraits<Ref<T>>::FromArg(a, r, err)) return false;
@@ -436,36 +392,9 @@ struct FieldTraits<std::vector<T>> {
         }
         return s + "]";
     }
-    static bool FromString(std::string_view s, std::vector<T>& v, std::string& err) {
-        nlohmann::json j;
-        if (!detail::ParseJsonText(s, j, err)) {
-            err = "expected a JSON list";
-            return false;
-        }
-        return FromJson(j, v, err);
-    }
-    static bool FromJson(const nlohmann::json& j, std::vector<T>& v, std::string& err) {
-        if (!j.is_array()) {
-            err = "expected a list";
-            return false;
-        }
-        std::vector<T> out(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
-            T e{};  // vector<bool> has no element references
-            if (!E::FromJson(j[i], e, err)) {
-                err = "[" + std::to_string(i) + "]: " + err;
-                return false;
-            }
-            out[i] = std::move(e);
-        }
-        v = std::move(out);
-        return true;
-    }
-    static nlohmann::json ToJson(const std::vector<T>& v) {
-        auto a = nlohmann::json::array();
-        for (auto&& e : v) a.push_back(E::ToJson(e));
-        return a;
-    }
+    static bool FromString(std::string_view s, std::vector<T>& v, std::string& err);
+    static bool FromJson(const nlohmann::json& j, std::vector<T>& v, std::string& err);
+    static nlohmann::json ToJson(const std::vector<T>& v);
     static bool FromArg(const Arg& a, std::vector<T>& v, std::string& err) {
         if (auto* s = std::get_if<std::string>(&a)) return FromString(*s, v, err);
         err = "expected a list";
@@ -518,81 +447,10 @@ struct StructTraits {
     using Members = decltype(StructMembers<T>::Get());
     static constexpr bool kHasRefs = detail::AnyRefs<Members>::value;
 
-    static bool FromJson(const nlohmann::json& j, T& v, std::string& err) {
-        T out = v;
-        if constexpr (Short) {
-            if (!j.is_object()) {
-                const auto first = std::get<0>(StructMembers<T>::Get());
-                return FieldTraits<typename std::decay_t<decltype(first)>::Type>::FromJson(j, v.*first.ptr,
-                                                                                           err);
-            }
-        }
-        if (!j.is_object()) {
-            err = "expected an object";
-            return false;
-        }
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            bool known = false, ok = true;
-            std::apply(
-                [&](const auto&... m) {
-                    (([&] {
-                         if (known || it.key() != m.name) return;
-                         known = true;
-                         using F = FieldTraits<typename std::decay_t<decltype(m)>::Type>;
-                         if (!F::FromJson(it.value(), out.*m.ptr, err)) {
-                             err = std::string(m.name) + ": " + err;
-                             ok = false;
-                         }
-                     }()),
-                     ...);
-                },
-                StructMembers<T>::Get());
-            if (!known) {
-                err = "no member '" + it.key() + "'";
-                return false;
-            }
-            if (!ok) return false;
-        }
-        v = std::move(out);
-        return true;
-    }
-    static nlohmann::json ToJson(const T& v) {
-        if constexpr (Short) {
-            if (RestAtDefault(v)) {
-                const auto first = std::get<0>(StructMembers<T>::Get());
-                return FieldTraits<typename std::decay_t<decltype(first)>::Type>::ToJson(v.*first.ptr);
-            }
-        }
-        nlohmann::json j = nlohmann::json::object();
-        std::apply(
-            [&](const auto&... m) {
-                ((j[m.name] = FieldTraits<typename std::decay_t<decltype(m)>::Type>::ToJson(v.*m.ptr)), ...);
-            },
-            StructMembers<T>::Get());
-        return j;
-    }
-    static std::string ToString(const T& v) {
-        if constexpr (Short) {
-            const auto first = std::get<0>(StructMembers<T>::Get());
-            return FieldTraits<typename std::decay_t<decltype(first)>::Type>::ToString(v.*first.ptr);
-        } else {
-            return detail::JsonText(ToJson(v));
-        }
-    }
-    static bool FromString(std::string_view s, T& v, std::string& err) {
-        if constexpr (Short) {
-            T out{};
-            const auto first = std::get<0>(StructMembers<T>::Get());
-            if (!FieldTraits<typename std::decay_t<decltype(first)>::Type>::FromString(s, out.*first.ptr,
-                                                                                       err))
-                return false;
-            v = std::move(out);
-            return true;
-        } else {
-            nlohmann::json j;
-            return detail::ParseJsonText(s, j, err) && FromJson(j, v, err);
-        }
-    }
+    static bool FromJson(const nlohmann::json& j, T& v, std::string& err);
+    static nlohmann::json ToJson(const T& v);
+    static std::string ToString(const T& v);
+    static bool FromString(std::string_view s, T& v, std::string& err);
     static bool FromArg(const Arg& a, T& v, std::string& err) {
         if constexpr (Short) {
             T out{};

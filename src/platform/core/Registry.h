@@ -154,10 +154,8 @@ class TypeBuilder {
   public:
     explicit TypeBuilder(TypeInfo& t) : t_(t) {}
 
-    // Out of line on purpose: a registration with a hundred fields is then a hundred calls, not a
-    // hundred inlined copies for the optimiser to work through.
     template <class M>
-    [[gnu::noinline]] TypeBuilder& Field(std::string name, M T::*member, FieldSpec spec = {}) {
+    TypeBuilder& Field(std::string name, M T::*member, FieldSpec spec = {}) {
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldTraits<M>::Name();
@@ -219,7 +217,7 @@ class TypeBuilder {
             [setter](T& o, const V& v) { (o.*setter)(v); });
     }
     template <class V, class G, class S>
-    [[gnu::noinline]] TypeBuilder& PropertyImpl(std::string name, G get, S set) {
+    TypeBuilder& PropertyImpl(std::string name, G get, S set) {
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldTraits<V>::Name();
@@ -297,7 +295,7 @@ class TypeBuilder {
     }
 
     template <class R, class... P, class F>
-    [[gnu::noinline]] TypeBuilder& MethodImpl(std::string name, F call) {
+    TypeBuilder& MethodImpl(std::string name, F call) {
         MethodInfo m;
         m.name = std::move(name);
         (m.paramTypes.push_back(FieldTraits<std::decay_t<P>>::Name()), ...);
