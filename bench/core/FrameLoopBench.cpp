@@ -14,16 +14,15 @@
 #include <vector>
 
 namespace ash {
+namespace {
 
-class Spinner : public Component {
+class BenchSpinner : public Component {
   public:
     float angle = 0;
     void Update() override { angle += 1.f; }
     Task Sleep() { co_await WaitForSeconds(1e9f); }
 };
-ASH_REGISTER(Spinner, Component) {}
-
-namespace {
+ASH_REGISTER(BenchSpinner, Component) {}
 
 EngineConfig BenchConfig() {
     EngineConfig c;
@@ -38,7 +37,7 @@ void BM_ComponentUpdate(benchmark::State& state) {
     Engine engine(BenchConfig());
     const int n = static_cast<int>(state.range(0));
     GameObject* root = GameObject::Create("root");
-    for (int i = 0; i < n; ++i) GameObject::Create("s", root)->AddComponent<Spinner>();
+    for (int i = 0; i < n; ++i) GameObject::Create("s", root)->AddComponent<BenchSpinner>();
     engine.Step(0.001f);
     for (auto _ : state) engine.Step(0.001f);  // no fixed step: Update and LateUpdate only
     state.SetItemsProcessed(state.iterations() * n);
@@ -53,7 +52,7 @@ void BM_WaitingSequences(benchmark::State& state) {
     Log::SetConsoleLevel(LogLevel::Error);
     Engine engine(BenchConfig());
     const int n = static_cast<int>(state.range(0));
-    auto* s = GameObject::Create("waiter")->AddComponent<Spinner>();
+    auto* s = GameObject::Create("waiter")->AddComponent<BenchSpinner>();
     s->SetEnabled(false);
     for (int i = 0; i < n; ++i) s->StartCoroutine(s->Sleep());
     engine.Step(0.001f);
@@ -72,7 +71,7 @@ ASH_PEER_CASE(FrameLoopVsBareLoop) {
     GameObject* root = GameObject::Create("root");
     std::vector<Component*> spinners;
     for (int i = 0; i < kObjects; ++i)
-        spinners.push_back(GameObject::Create("s", root)->AddComponent<Spinner>());
+        spinners.push_back(GameObject::Create("s", root)->AddComponent<BenchSpinner>());
     engine.Step(0.001f);
     auto t = bench::Interleave(
         options,
@@ -88,7 +87,7 @@ ASH_PEER_CASE(FrameLoopVsBareLoop) {
     row.peer = "bare virtual Update+LateUpdate loop " + bench::FormatNs(t.peerNs / kObjects);
     row.ratio = t.ratio;
     row.goal = 1.3;
-    row.valid = static_cast<Spinner*>(spinners[0])->angle > 1;  // the components really ran
+    row.valid = static_cast<BenchSpinner*>(spinners[0])->angle > 1;  // the components really ran
     bench::Report(row);
 }
 

@@ -199,6 +199,61 @@ void RegisterComponentAttributes(ComponentAttributes codec) {
     v.insert(at, std::move(codec));
 }
 
+void AttachFields(const TypeInfo& type, int order) {
+    ComponentAttributes c;
+    c.component = type.name;
+    c.order = order;
+    const TypeInfo* t = &type;
+    c.write = [t](const Component& comp, Attributes& a) {
+        for (const FieldInfo* f : t->AllFields()) {
+            if (f->levelAs.empty()) continue;
+            std::visit(
+                [&](const auto& v) {
+                    using V = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<V, int32_t>)
+                        a.SetInt(f->levelAs, v);
+                    else if constexpr (std::is_same_v<V, float>)
+                        a.SetReal(f->levelAs, v);
+                    else if constexpr (std::is_same_v<V, bool>)
+                        a.SetBool(f->levelAs, v);
+                    else if constexpr (std::is_same_v<V, std::string>)
+                        a.SetText(f->levelAs, v);
+                    else
+                        a.SetTriple(f->levelAs, v);
+                },
+                f->getScalar(comp));
+        }
+    };
+    // Checks every attribute before setting any: a bad record leaves the component as it was.
+    c.read = [t](Component& comp, const Attributes& a, std::string& error) {
+        std::vector<std::pair<const FieldInfo*, ScalarValue>> staged;
+        for (const FieldInfo* f : t->AllFields()) {
+            if (f->levelAs.empty() || !a.Has(f->levelAs)) continue;
+            ScalarValue v = f->getScalar(comp);
+            bool ok = std::visit(
+                [&](auto& x) {
+                    using V = std::decay_t<decltype(x)>;
+                    if constexpr (std::is_same_v<V, int32_t>)
+                        return a.ReadInt(f->levelAs, x, error);
+                    else if constexpr (std::is_same_v<V, float>)
+                        return a.ReadReal(f->levelAs, x, error);
+                    else if constexpr (std::is_same_v<V, bool>)
+                        return a.ReadBool(f->levelAs, x, error);
+                    else if constexpr (std::is_same_v<V, std::string>)
+                        return (x = a.Text(f->levelAs), true);
+                    else
+                        return a.ReadTriple(f->levelAs, x, error);
+                },
+                v);
+            if (!ok) return false;
+            staged.emplace_back(f, std::move(v));
+        }
+        for (auto& [f, v] : staged) f->setScalar(comp, v);
+        return true;
+    };
+    RegisterComponentAttributes(std::move(c));
+}
+
 const std::vector<ComponentAttributes>& RegisteredComponentAttributes() {
     return Codecs();
 }

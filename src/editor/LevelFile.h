@@ -1,9 +1,10 @@
 #pragma once
 // The ".dl" level file: an XML document with the editor camera ("Technical") and one record per
 // placed object, in container order. The one reader and writer of the format, for the game and the
-// editor alike. Components add their own attributes with ASH_LEVEL_ATTRIBUTES (see below).
+// editor alike. Components add their own attributes in their registration with level::Record.
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/core/Registry.h"
 
 #include <array>
 #include <functional>
@@ -104,15 +105,52 @@ struct ComponentAttributes {
     std::function<bool(Component&, const Attributes&, std::string& error)> read;
 };
 void RegisterComponentAttributes(ComponentAttributes codec);
-
-// The places of the level's editable components in a record, for `ComponentAttributes::order`.
-namespace slot {
-inline constexpr int Wall = 0, IdentComponent = 1, InteractMonitorNew = 2, ItemChest = 3, SecretButton = 4,
-                     LaserCannon = 5, Portal = 6, Lamp = 7, TriggerActivation = 8, SmallSawTrap = 9,
-                     Mechanism = 10, FloorNeonLamp = 11, BlasterTurel = 12, NapalmTurel = 13,
-                     EnergyBankLight = 14, Enemy = 15;
-}  // namespace slot
 const std::vector<ComponentAttributes>& RegisteredComponentAttributes();
+
+template <class Write, class Read>
+struct RecordSpec {
+    int order;
+    Write write;
+    Read read;
+    template <class T>
+    void AttachTo(TypeInfo& type) && {
+        ComponentAttributes c;
+        c.component = type.name;
+        c.order = order;
+        c.write = [w = std::move(write)](const Component& comp, Attributes& a) {
+            w(static_cast<const T&>(comp), a);
+        };
+        c.read = [r = std::move(read)](Component& comp, const Attributes& a, std::string& error) {
+            return r(static_cast<T&>(comp), a, error);
+        };
+        RegisterComponentAttributes(std::move(c));
+    }
+};
+
+// A component's attributes in level records, declared in its registration:
+//   // After the item chest (3), before the portal (6).
+//   t.Use(level::Record(5, [](const LaserCannon& c, level::Attributes& a) { a.SetReal("Delay", c.delay); },
+//                       [](LaserCannon& c, const level::Attributes& a, std::string& err) {
+//                           return a.ReadOptionalReal("Delay", c.delay, err); }));
+// write(const T&, Attributes&); read(T&, const Attributes&, std::string& error) -> bool.
+template <class Write, class Read>
+RecordSpec<Write, Read> Record(int order, Write write, Read read) {
+    return {order, std::move(write), std::move(read)};
+}
+
+void AttachFields(const TypeInfo& type, int order);
+struct FieldsSpec {
+    int order;
+    template <class T>
+    void AttachTo(TypeInfo& type) && {
+        AttachFields(type, order);
+    }
+};
+
+// The component's InLevel(...) fields as its attributes, in declaration order (base type first).
+inline FieldsSpec Fields(int order) {
+    return {order};
+}
 
 // XML text of a document (UTF-8, indented).
 std::string Write(const LevelDocument& doc);
@@ -144,20 +182,3 @@ std::string ResolveLevelPath(std::string_view reference, std::string& error);
 
 }  // namespace level
 }  // namespace ash
-
-// Declares the level-file attributes of a component type at static-init time:
-//   ASH_LEVEL_ATTRIBUTES(Wall, 0) {
-//       codec.write = [](const Component& c, level::Attributes& a) { ... };
-//       codec.read = [](Component& c, const level::Attributes& a, std::string& err) { ...; return true; };
-//   }
-#define ASH_LEVEL_ATTRIBUTES(Type, Order)                                       \
-    static void AshLevelAttrs_##Type(::ash::level::ComponentAttributes& codec); \
-    [[maybe_unused]] static const bool ash_level_attrs_##Type = [] {            \
-        ::ash::level::ComponentAttributes c;                                    \
-        c.component = #Type;                                                    \
-        c.order = Order;                                                        \
-        AshLevelAttrs_##Type(c);                                                \
-        ::ash::level::RegisterComponentAttributes(std::move(c));                \
-        return true;                                                            \
-    }();                                                                        \
-    static void AshLevelAttrs_##Type([[maybe_unused]] ::ash::level::ComponentAttributes& codec)

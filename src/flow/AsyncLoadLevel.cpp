@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Registry.h"
+#include "platform/core/FieldTraitsJson.h"
 
 namespace ash {
 

@@ -10,6 +10,7 @@
 #include "platform/device/Analytics.h"
 #include "platform/render/RenderSettings.h"
 #include "state/Provider.h"
+#include "platform/core/FieldTraitsJson.h"
 
 namespace ash {
 
@@ -103,21 +104,21 @@ ASH_REGISTER(LevelEngine, Component) {
     t.Field("levelNameLocalizationIndex", &LevelEngine::levelNameLocalizationIndex);
     t.Field("levelType", &LevelEngine::levelType);
     t.Field("maxEnemy", &LevelEngine::maxEnemy);
-    t.Field("killEnemy", &LevelEngine::killEnemy);
-    t.Field("getDamage", &LevelEngine::getDamage);
+    t.Field("killEnemy", &LevelEngine::killEnemy, kRuntime);
+    t.Field("getDamage", &LevelEngine::getDamage, kRuntime);
     t.Field("maxSecret", &LevelEngine::maxSecret);
-    t.Field("currSecret", &LevelEngine::currSecret);
+    t.Field("currSecret", &LevelEngine::currSecret, kRuntime);
     t.Field("maxCredit", &LevelEngine::maxCredit);
-    t.Field("currCredit", &LevelEngine::currCredit);
-    t.Field("superCredit", &LevelEngine::superCredit);
+    t.Field("currCredit", &LevelEngine::currCredit, kRuntime);
+    t.Field("superCredit", &LevelEngine::superCredit, kRuntime);
     t.Field("maxZ", &LevelEngine::maxZ);
-    t.Field("currZ", &LevelEngine::currZ);
-    t.Field("aimShot", &LevelEngine::aimShot);
-    t.Field("missShot", &LevelEngine::missShot);
-    t.Field("greenCard", &LevelEngine::greenCard);
-    t.Field("blueCard", &LevelEngine::blueCard);
-    t.Field("redCard", &LevelEngine::redCard);
-    t.Field("levelTime", &LevelEngine::levelTime);
+    t.Field("currZ", &LevelEngine::currZ, kRuntime);
+    t.Field("aimShot", &LevelEngine::aimShot, kRuntime);
+    t.Field("missShot", &LevelEngine::missShot, kRuntime);
+    t.Field("greenCard", &LevelEngine::greenCard, kRuntime);
+    t.Field("blueCard", &LevelEngine::blueCard, kRuntime);
+    t.Field("redCard", &LevelEngine::redCard, kRuntime);
+    t.Field("levelTime", &LevelEngine::levelTime, kRuntime);
     t.Field("levelNumber", &LevelEngine::levelNumber);
     t.Field("mapCamera", &LevelEngine::mapCamera);
     t.Field("scenarioEngine", &LevelEngine::scenarioEngine);

@@ -5,6 +5,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/Registry.h"
 #include "platform/device/SystemLanguage.h"
+#include "platform/core/FieldTraitsJson.h"
 
 namespace ash {
 
@@ -149,7 +150,7 @@ ASH_REGISTER(QARNLocalizator, Component) {
     t.Field("bd", &QARNLocalizator::bd);
     RegisterLanguageFlags(t);
     t.Field("prefName", &QARNLocalizator::prefName);
-    t.Field("currLanguage", &QARNLocalizator::currLanguage);
+    t.Field("currLanguage", &QARNLocalizator::currLanguage, kRuntime);
     t.Method("SetGameLanguage", &QARNLocalizator::SetGameLanguage);
     t.Method("GetCurrentLanguageName", &QARNLocalizator::GetCurrentLanguageName);
     // The id form first: a numeric argument picks it, a word falls through to the key form.

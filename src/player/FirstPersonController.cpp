@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <algorithm>
 #include <cmath>
@@ -256,9 +257,9 @@ ASH_REGISTER(FirstPersonController, Component) {
     t.Field("MobileController", &FirstPersonController::MobileController);
     t.Field("blockRuns", &FirstPersonController::blockRuns);
     t.Field("runBreathAudio", &FirstPersonController::runBreathAudio);
-    t.Field("stamina", &FirstPersonController::stamina);
+    t.Field("stamina", &FirstPersonController::stamina, kRuntime);
     t.Field("maxStamina", &FirstPersonController::maxStamina);
-    t.Field("m_IsWalking", &FirstPersonController::m_IsWalking);
+    t.Field("m_IsWalking", &FirstPersonController::m_IsWalking, kRuntime);
     t.Field("m_WalkSpeed", &FirstPersonController::m_WalkSpeed);
     t.Field("m_RunSpeed", &FirstPersonController::m_RunSpeed);
     t.Field("m_RunstepLenghten", &FirstPersonController::m_RunstepLenghten);
@@ -276,16 +277,16 @@ ASH_REGISTER(FirstPersonController, Component) {
     t.Field("m_JumpSound", &FirstPersonController::m_JumpSound);
     t.Field("m_LandSound", &FirstPersonController::m_LandSound);
     t.Field("m_Camera", &FirstPersonController::m_Camera);
-    t.Field("m_Jump", &FirstPersonController::m_Jump);
-    t.Field("m_Jumping", &FirstPersonController::m_Jumping);
-    t.Field("m_YRotation", &FirstPersonController::m_YRotation);
-    t.Field("m_Input", &FirstPersonController::m_Input);
-    t.Field("m_MoveDir", &FirstPersonController::m_MoveDir);
+    t.Field("m_Jump", &FirstPersonController::m_Jump, kRuntime);
+    t.Field("m_Jumping", &FirstPersonController::m_Jumping, kRuntime);
+    t.Field("m_YRotation", &FirstPersonController::m_YRotation, kRuntime);
+    t.Field("m_Input", &FirstPersonController::m_Input, kRuntime);
+    t.Field("m_MoveDir", &FirstPersonController::m_MoveDir, kRuntime);
     t.Field("m_CharacterController", &FirstPersonController::m_CharacterController);
-    t.Field("m_PreviouslyGrounded", &FirstPersonController::m_PreviouslyGrounded);
-    t.Field("m_OriginalCameraPosition", &FirstPersonController::m_OriginalCameraPosition);
-    t.Field("m_StepCycle", &FirstPersonController::m_StepCycle);
-    t.Field("m_NextStep", &FirstPersonController::m_NextStep);
+    t.Field("m_PreviouslyGrounded", &FirstPersonController::m_PreviouslyGrounded, kRuntime);
+    t.Field("m_OriginalCameraPosition", &FirstPersonController::m_OriginalCameraPosition, kRuntime);
+    t.Field("m_StepCycle", &FirstPersonController::m_StepCycle, kRuntime);
+    t.Field("m_NextStep", &FirstPersonController::m_NextStep, kRuntime);
     t.Field("m_AudioSource", &FirstPersonController::m_AudioSource);
     t.Field("UI", &FirstPersonController::UI);
     t.Field("isAshvaleController", &FirstPersonController::isAshvaleController);
@@ -293,7 +294,7 @@ ASH_REGISTER(FirstPersonController, Component) {
     t.Field("ashvale_RunButtonOutline", &FirstPersonController::ashvale_RunButtonOutline);
     t.Field("classic_RunButton", &FirstPersonController::classic_RunButton);
     t.Field("classic_RunButtonOutline", &FirstPersonController::classic_RunButtonOutline);
-    t.Field("RunAxis", &FirstPersonController::RunAxis);
+    t.Field("RunAxis", &FirstPersonController::RunAxis, kRuntime);
     t.Method("SetRun", &FirstPersonController::SetRun);
     t.Method("SetMobileInput", &FirstPersonController::SetMobileInput);
     t.Method("RotateView", &FirstPersonController::RotateView);

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
 #include "platform/input/Input.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,16 +90,16 @@ ASH_REGISTER(MouseLook, Component) {
     t.Field("smooth", &MouseLook::smooth);
     t.Field("smoothTime", &MouseLook::smoothTime);
     t.Field("lockCursor", &MouseLook::lockCursor);
-    t.Field("rotationY", &MouseLook::rotationY);
-    t.Field("m_CharacterTargetRot", &MouseLook::m_CharacterTargetRot);
-    t.Field("m_CameraTargetRot", &MouseLook::m_CameraTargetRot);
-    t.Field("handgunRot", &MouseLook::handgunRot);
-    t.Field("shotgungunRot", &MouseLook::shotgungunRot);
-    t.Field("redShotgungunRot", &MouseLook::redShotgungunRot);
+    t.Field("rotationY", &MouseLook::rotationY, kRuntime);
+    t.Field("m_CharacterTargetRot", &MouseLook::m_CharacterTargetRot, kRuntime);
+    t.Field("m_CameraTargetRot", &MouseLook::m_CameraTargetRot, kRuntime);
+    t.Field("handgunRot", &MouseLook::handgunRot, kRuntime);
+    t.Field("shotgungunRot", &MouseLook::shotgungunRot, kRuntime);
+    t.Field("redShotgungunRot", &MouseLook::redShotgungunRot, kRuntime);
     t.Field("weaponContainer", &MouseLook::weaponContainer);
     t.Field("handgunTransform", &MouseLook::handgunTransform);
-    t.Field("m_cursorIsLocked", &MouseLook::m_cursorIsLocked);
-    t.Field("LookAxis", &MouseLook::LookAxis);
+    t.Field("m_cursorIsLocked", &MouseLook::m_cursorIsLocked, kRuntime);
+    t.Field("LookAxis", &MouseLook::LookAxis, kRuntime);
     t.Field("AxelerometrLookModificator", &MouseLook::AxelerometrLookModificator);
     t.Method("SetCursorLock", &MouseLook::SetCursorLock);
 }

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/FieldTraitsJson.h"
 #include "platform/core/Registry.h"
 #include "progression/AchievementNotices.h"
 #include "state/SaveRecord.h"
@@ -191,10 +192,10 @@ void Achievements::LoadProgress() {
 
 ASH_REGISTER(Achievements, Component) {
     t.Field("achievementsBD", &Achievements::achievementsBD);
-    t.Field("savePath", &Achievements::savePath);
-    t.Field("savePathReserv", &Achievements::savePathReserv);
-    t.Field("_saveDelayProcess", &Achievements::_saveDelayProcess);
-    t.Field("_saveDelayTimer", &Achievements::_saveDelayTimer);
+    t.Field("savePath", &Achievements::savePath, kRuntime);
+    t.Field("savePathReserv", &Achievements::savePathReserv, kRuntime);
+    t.Field("_saveDelayProcess", &Achievements::_saveDelayProcess, kRuntime);
+    t.Field("_saveDelayTimer", &Achievements::_saveDelayTimer, kRuntime);
     t.Method("AddAchievementProgress", &Achievements::AddAchievementProgress);
     t.Method("LoadProgress", &Achievements::LoadProgress);
     t.Method("SaveProgress", &Achievements::SaveProgress);

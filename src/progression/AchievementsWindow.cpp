@@ -4,6 +4,7 @@
 #include "platform/content/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/FieldTraitsJson.h"
 #include "platform/core/Registry.h"
 #include "progression/Achievements.h"
 #include "state/StateHooks.h"

@@ -1,6 +1,7 @@
 #include "progression/GoogleAchievements.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/FieldTraitsJson.h"
 #include "platform/core/Registry.h"
 #include "progression/AchievementsService.h"
 

@@ -1,18 +1,17 @@
 // "ItemObject": a placed item is either still in the level or taken (its object switched off).
 #include "state/RecordHandlers.h"
 
-namespace ash {
-namespace {
+namespace ash::save {
 
-[[maybe_unused]] const bool kItemRecord =
-    (save::RecordHandlers::Add<GameObject, bool>(
-         "ItemObject", save::order::kItemTake,
-         [](save::RecordWriter& w, const GameObject& item) { w.Bool("ItemTake", !item.activeSelf()); },
-         [](save::RecordReader& r, const GameObject&, bool& taken) { r.Bool("ItemTake", taken); },
-         [](GameObject& item, const bool& taken) {
-             if (taken) item.SetActive(false);
-         }),
-     true);
+RecordHandler ItemTakeRecord() {
+    // First of the element: item components add theirs after 100.
+    return RecordHandlers::Make<GameObject, bool>(
+        "ItemObject", 100,
+        [](RecordWriter& w, const GameObject& item) { w.Bool("ItemTake", !item.activeSelf()); },
+        [](RecordReader& r, const GameObject&, bool& taken) { r.Bool("ItemTake", taken); },
+        [](GameObject& item, const bool& taken) {
+            if (taken) item.SetActive(false);
+        });
+}
 
-}  // namespace
-}  // namespace ash
+}  // namespace ash::save

@@ -22,24 +22,35 @@ class Provider : public SingleInstance<Provider> {
 
     static constexpr int kSlotCount = 4;  // 0 checkpoint, 1..3 manual
 
-    GameType gameType = GameType::Hub;
-    GameDifficult gameDifficult = GameDifficult::easy;
-    std::string gameMode = "Campaign";
+    // Saved, in the order of the save's "Provider" element. The vitals, currencies and firearm blocks
+    // are configured on the main-menu scene's object; these defaults are the new-game values and the
+    // lowest rung of each upgrade ladder.
     int32_t nextLevel = 1;
-    // Vitals, currencies and firearm blocks below are configured on the main-menu scene's object;
-    // these defaults are the new-game values and the lowest rung of each upgrade ladder.
-    float maxHp = 100;
+    int32_t credit = 0;
+    int32_t ZPoint = 0;
+    int32_t GetBonusCreditInHub = 0;
+    bool donatWeaponIsGet = false;
+    bool infinityAmmoIsGet = false;
+    std::string weaponForIncreasePower;
+    int32_t totalSuppliesUses = 0;
+    int32_t resurrectBonusLimit = 2;
+    int32_t healthBonusLimit = 5;
+    int32_t manaBonusLimit = 5;
+    int32_t armorBonusLimit = 4;
+    int32_t ammoBonusLimit = 7;
+    int32_t shotgunAmmoBonusLimit = 4;
+    int32_t rifleAmmoBonusLimit = 4;
+    int32_t plasmerAmmoBonusLimit = 4;
+    int32_t quasarAmmoBonusLimit = 3;
     float hp = 100;
+    float maxHp = 100;
     float mp = 50;
     float maxMp = 50;
     float armor = 0;
     float maxArmor = 50;
     float stamina = 4;
-    int32_t credit = 0;
-    int32_t ZPoint = 0;
     std::string activeWeapon = "Handgun";
     std::string activePSI;
-    bool gun = true;
     int32_t gunBagAmmo = 27;
     int32_t gunMaxAmmo = 120;
     int32_t gunClipAmmo = 9;
@@ -101,21 +112,14 @@ class Provider : public SingleInstance<Provider> {
     float breakMindTimer = 3;
     bool hellFire = false;
     float hellFireDmg = 20;
+    // Saved in the "Level" element.
+    GameType gameType = GameType::Hub;
+    GameDifficult gameDifficult = GameDifficult::easy;
+    std::string gameMode = "Campaign";
+    // The handgun is owned from the start; never saved.
+    bool gun = true;
+    // Working state.
     std::string pendingRewardItem;  // item template name; empty: none
-    int32_t GetBonusCreditInHub = 0;
-    int32_t resurrectBonusLimit = 2;
-    int32_t healthBonusLimit = 5;
-    int32_t manaBonusLimit = 5;
-    int32_t armorBonusLimit = 4;
-    int32_t ammoBonusLimit = 7;
-    int32_t shotgunAmmoBonusLimit = 4;
-    int32_t rifleAmmoBonusLimit = 4;
-    int32_t plasmerAmmoBonusLimit = 4;
-    int32_t quasarAmmoBonusLimit = 3;
-    std::string weaponForIncreasePower;
-    int32_t totalSuppliesUses = 0;
-    bool donatWeaponIsGet = false;
-    bool infinityAmmoIsGet = false;
     std::vector<ScenarioLevelLoadData> scenarioLoadDatas;
     bool loadProcess = false;
     int32_t loadSlot = 0;

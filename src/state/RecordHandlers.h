@@ -16,18 +16,28 @@
 // component); only when the whole document has parsed do the handlers apply their staged values,
 // in document order. A parse that fails (RecordReader error) rejects the whole load.
 //
-// Registering, next to the component (at static initialisation, like ASH_REGISTER):
+// A component declares its records in its own registration (ASH_REGISTER), with its place among
+// the element's other handlers stated by the component itself:
 //
-//   static const bool kChestRecord = (save::RecordHandlers::Add<ItemChest, bool>(
-//       "InteractObject", save::order::kChestOpened,
+//   ASH_REGISTER(ItemChest, Component) {
+//       t.Field("opened", &ItemChest::opened, Saved("ChestOpened").Runtime());
+//       // "InteractObject": after the card monitor (100), before the secret button (300).
+//       t.Use(save::Fields("InteractObject", 200));
+//   }
+//
+// save::Fields writes and reads the fields declared Saved(...), in declaration order (base type
+// first). A record that needs more than that gives its own three steps:
+//
+//   t.Use(save::Record<bool>("InteractObject", 200,
 //       [](save::RecordWriter& w, const ItemChest& c) { w.Bool("ChestOpened", c.opened); },
 //       [](save::RecordReader& r, const ItemChest&, bool& opened) { r.Bool("ChestOpened", opened); },
-//       [](ItemChest& c, const bool& opened) { if (opened) c.SetOpenedState(); }), true);
+//       [](ItemChest& c, const bool& opened) { if (opened) c.SetOpenedState(); }));
 //
-// `C` may be a component class, an interface a component derives from, or GameObject (the handler
-// then runs for every object of the group). `Staged` starts value-initialised.
+// `Staged` starts value-initialised. The "ItemTake" attribute of every "ItemObject" belongs to the
+// save format itself (ItemRecord.cpp) and runs for every object of the group, at order 100.
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
 #include "state/SaveRecord.h"
 
 #include <new>
@@ -38,19 +48,6 @@
 #include <vector>
 
 namespace ash::save {
-
-// Attribute order inside each element: handlers of one element run in ascending order.
-namespace order {
-inline constexpr int kPlayer = 100;         // "Player": every attribute, from the player
-inline constexpr int kEnemy = 100;          // "EnemyObject": position ... "Agression"
-inline constexpr int kItemTake = 100;       // "ItemObject": "ItemTake" (built in)
-inline constexpr int kMonitorOpened = 100;  // "InteractObject": card monitor
-inline constexpr int kChestOpened = 200;    //                   item chest
-inline constexpr int kSecretOpened = 300;   //                   secret button
-inline constexpr int kLevelerSecret = 400;  //                   secret lever
-inline constexpr int kSecretEntered = 100;  // "TechnicalObject": secret trigger
-inline constexpr int kCheckpoint = 200;     //                    checkpoint trigger
-}  // namespace order
 
 struct GroupRecord {
     const char* element;
@@ -101,12 +98,18 @@ struct RecordHandler {
 
 class RecordHandlers {
   public:
-    // write(RecordWriter&, const C&); parse(RecordReader&, const C&, Staged&); apply(C&, const Staged&).
-    template <class C, class Staged, class Write, class Parse, class Apply>
-    static void Add(std::string element, int order, Write write, Parse parse, Apply apply);
-
     // The handlers of one element, in order (stable for equal orders).
     static const std::vector<const RecordHandler*>& For(std::string_view element);
+
+    // What save::Record and save::Fields attach; `C` may also be GameObject (every object of the group).
+    // write(RecordWriter&, const C&); parse(RecordReader&, const C&, Staged&); apply(C&, const Staged&).
+    template <class C, class Staged, class Write, class Parse, class Apply>
+    static void Add(std::string element, int order, Write write, Parse parse, Apply apply) {
+        AddHandler(
+            Make<C, Staged>(std::move(element), order, std::move(write), std::move(parse), std::move(apply)));
+    }
+    template <class C, class Staged, class Write, class Parse, class Apply>
+    static RecordHandler Make(std::string element, int order, Write write, Parse parse, Apply apply);
 
   private:
     static void AddHandler(RecordHandler h);
@@ -121,7 +124,7 @@ class RecordHandlers {
 };
 
 template <class C, class Staged, class Write, class Parse, class Apply>
-void RecordHandlers::Add(std::string element, int order, Write write, Parse parse, Apply apply) {
+RecordHandler RecordHandlers::Make(std::string element, int order, Write write, Parse parse, Apply apply) {
     static_assert(std::is_invocable_v<Write&, RecordWriter&, const C&>, "write(RecordWriter&, const C&)");
     static_assert(std::is_invocable_v<Parse&, RecordReader&, const C&, Staged&>,
                   "parse(RecordReader&, const C&, Staged&)");
@@ -149,7 +152,60 @@ void RecordHandlers::Add(std::string element, int order, Write write, Parse pars
     h.apply = [apply](void* target, const void* staged) {
         apply(*static_cast<C*>(target), *static_cast<const Staged*>(staged));
     };
-    AddHandler(std::move(h));
+    return h;
+}
+
+// The format's own "ItemTake" of every "ItemObject" (ItemRecord.cpp).
+RecordHandler ItemTakeRecord();
+
+// ---- saved fields ----------------------------------------------------------------------------
+
+// Values read from a record for the fields declared Saved(...), waiting to be applied.
+using SavedValues = std::vector<std::pair<const FieldInfo*, ScalarValue>>;
+
+// The saved fields of `type` (base type first) as attributes, in declaration order.
+void WriteSavedFields(const TypeInfo& type, const Component& c, RecordWriter& w);
+// False, with the reader's error set, when a required attribute is absent or a value is bad.
+bool ReadSavedFields(const TypeInfo& type, RecordReader& r, SavedValues& out);
+void ApplySavedFields(Component& c, const SavedValues& values);
+
+template <class Staged, class Write, class Parse, class Apply>
+struct RecordSpec {
+    std::string element;
+    int order;
+    Write write;
+    Parse parse;
+    Apply apply;
+    template <class T>
+    void AttachTo(TypeInfo&) && {
+        RecordHandlers::Add<T, Staged>(std::move(element), order, std::move(write), std::move(parse),
+                                       std::move(apply));
+    }
+};
+
+// A record of the component's own: see the top of this file.
+template <class Staged, class Write, class Parse, class Apply>
+RecordSpec<Staged, Write, Parse, Apply> Record(std::string element, int order, Write write, Parse parse,
+                                               Apply apply) {
+    return {std::move(element), order, std::move(write), std::move(parse), std::move(apply)};
+}
+
+struct FieldsSpec {
+    std::string element;
+    int order;
+    template <class T>
+    void AttachTo(TypeInfo& type) && {
+        const TypeInfo* t = &type;
+        RecordHandlers::Add<T, SavedValues>(
+            std::move(element), order, [t](RecordWriter& w, const T& c) { WriteSavedFields(*t, c, w); },
+            [t](RecordReader& r, const T&, SavedValues& v) { ReadSavedFields(*t, r, v); },
+            [](T& c, const SavedValues& v) { ApplySavedFields(c, v); });
+    }
+};
+
+// The component's Saved(...) fields as its part of `element`.
+inline FieldsSpec Fields(std::string element, int order) {
+    return {std::move(element), order};
 }
 
 }  // namespace ash::save

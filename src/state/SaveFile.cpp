@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "state/RecordHandlers.h"
 #include "state/StateHooks.h"
 
@@ -10,7 +11,6 @@
 #include <charconv>
 #include <cstring>
 #include <iterator>
-#include <variant>
 
 #ifndef ASH_GAME_VERSION
 #define ASH_GAME_VERSION "0"
@@ -23,192 +23,15 @@ using P = Provider;
 
 // ---- the "Provider" element ------------------------------------------------------------------
 
-enum class Rule {
-    Required,
-    Keep,             // absent: the field keeps its value
-    FalseWhenAbsent,  // absent: the flag is cleared
-};
-
-using Member = std::variant<int32_t P::*, float P::*, bool P::*, std::string P::*>;
-
-struct ProviderAttr {
-    std::string name;
-    Member member;
-    Rule rule;
-    std::string gate;  // read only when this attribute is present
-};
-
-struct Block {
-    const char* prefix;
-    int32_t P::*bag;
-    int32_t P::*max;
-    int32_t P::*clip;
-    int32_t P::*curr;
-    float P::*speed;
-    float P::*reload;
-    int32_t P::*kill;
-    int32_t P::*shoot;
-    int32_t P::*hit;
-    int32_t P::*miss;
-};
-
-const std::vector<ProviderAttr>& ProviderAttrs() {
-    static const std::vector<ProviderAttr> table = [] {
-        std::vector<ProviderAttr> v;
-        auto add = [&](std::string name, Member m, Rule r, std::string gate = {}) {
-            v.push_back({std::move(name), m, r, std::move(gate)});
-        };
-        auto block = [&](const Block& b, const std::string& gate) {
-            std::string p = b.prefix;
-            add(p + "BagAmmo", b.bag, Rule::Required, gate);
-            add(p + "MaxAmmo", b.max, Rule::Required, gate);
-            add(p + "ClipAmmo", b.clip, Rule::Required, gate);
-            add(p + "CurrAmmo", b.curr, Rule::Required, gate);
-            add(p + "Speed", b.speed, Rule::Required, gate);
-            add(p + "ReloadSpeed", b.reload, Rule::Required, gate);
-            add(p + "TotalKill", b.kill, Rule::Keep, gate);
-            add(p + "TotalShoot", b.shoot, Rule::Keep, gate);
-            add(p + "TotalHit", b.hit, Rule::Keep, gate);
-            add(p + "TotalMiss", b.miss, Rule::Keep, gate);
-        };
-        add("NextLevel", &P::nextLevel, Rule::Required);
-        add("Credit", &P::credit, Rule::Required);
-        add("ZPoint", &P::ZPoint, Rule::Keep);
-        add("GetCreditBonus", &P::GetBonusCreditInHub, Rule::Required);
-        add("GetDonatWeapons", &P::donatWeaponIsGet, Rule::Keep);
-        add("GetInfinityAmmo", &P::infinityAmmoIsGet, Rule::FalseWhenAbsent);
-        add("WeaponForIncreasePower", &P::weaponForIncreasePower, Rule::Keep);
-        add("TotalSuppliesUses", &P::totalSuppliesUses, Rule::Keep);
-        add("ResurrectBonusLimit", &P::resurrectBonusLimit, Rule::Keep);
-        add("HealthBonusLimit", &P::healthBonusLimit, Rule::Keep);
-        add("ManaBonusLimit", &P::manaBonusLimit, Rule::Keep);
-        add("ArmorBonusLimit", &P::armorBonusLimit, Rule::Keep);
-        add("AmmoBonusLimit", &P::ammoBonusLimit, Rule::Required);
-        add("ShotgunAmmoBonusLimit", &P::shotgunAmmoBonusLimit, Rule::Keep);
-        add("RifleAmmoBonusLimit", &P::rifleAmmoBonusLimit, Rule::Keep);
-        add("PlasmerAmmoBonusLimit", &P::plasmerAmmoBonusLimit, Rule::Keep);
-        add("QuasarAmmoBonusLimit", &P::quasarAmmoBonusLimit, Rule::Keep);
-        add("Health", &P::hp, Rule::Required);
-        add("MaxHealth", &P::maxHp, Rule::Required);
-        add("Energy", &P::mp, Rule::Required);
-        add("MaxEnergy", &P::maxMp, Rule::Required);
-        add("Armor", &P::armor, Rule::Required);
-        add("MaxArmor", &P::maxArmor, Rule::Required);
-        add("Stamina", &P::stamina, Rule::Required);
-        add("ActiveWeapon", &P::activeWeapon, Rule::Required);
-        add("ActivePSI", &P::activePSI, Rule::Required);
-        block({"Gun", &P::gunBagAmmo, &P::gunMaxAmmo, &P::gunClipAmmo, &P::gunCurrAmmo, &P::gunSpeed,
-               &P::gunReloadSpeed, &P::gunTotalKill, &P::gunTotalShoot, &P::gunTotalHit, &P::gunTotalMiss},
-              "");
-        add("Shotgun", &P::shotgun, Rule::Required);
-        add("RedShotgun", &P::redShotgun, Rule::Required);
-        block({"Shotgun", &P::shotgunBagAmmo, &P::shotgunMaxAmmo, &P::shotgunClipAmmo, &P::shotgunCurrAmmo,
-               &P::shotgunSpeed, &P::shotgunReloadSpeed, &P::shotgunTotalKill, &P::shotgunTotalShoot,
-               &P::shotgunTotalHit, &P::shotgunTotalMiss},
-              "");
-        add("Automat", &P::automat, Rule::Required);
-        block({"Automat", &P::automatBagAmmo, &P::automatMaxAmmo, &P::automatClipAmmo, &P::automatCurrAmmo,
-               &P::automatSpeed, &P::automatReloadSpeed, &P::automatTotalKill, &P::automatTotalShoot,
-               &P::automatTotalHit, &P::automatTotalMiss},
-              "");
-        add("Plasmer", &P::plasmer, Rule::Required);
-        block({"Plasmer", &P::plasmerBagAmmo, &P::plasmerMaxAmmo, &P::plasmerClipAmmo, &P::plasmerCurrAmmo,
-               &P::plasmerSpeed, &P::plasmerReloadSpeed, &P::plasmerTotalKill, &P::plasmerTotalShoot,
-               &P::plasmerTotalHit, &P::plasmerTotalMiss},
-              "");
-        // Files from before the quasar existed keep the current quasar and its whole block.
-        add("Quasar", &P::quasar, Rule::Keep);
-        block({"Quasar", &P::quasarBagAmmo, &P::quasarMaxAmmo, &P::quasarClipAmmo, &P::quasarCurrAmmo,
-               &P::quasarSpeed, &P::quasarReloadSpeed, &P::quasarTotalKill, &P::quasarTotalShoot,
-               &P::quasarTotalHit, &P::quasarTotalMiss},
-              "Quasar");
-        add("EnergyShot", &P::energyShot, Rule::Required);
-        add("EnergyShotDmg", &P::energyShotDmg, Rule::Required);
-        add("BreakMind", &P::breakMind, Rule::Required);
-        add("BreakMindTimer", &P::breakMindTimer, Rule::Required);
-        add("HellFire", &P::hellFire, Rule::Keep);
-        add("HellFireDmg", &P::hellFireDmg, Rule::Required, "HellFire");
-        return v;
-    }();
-    return table;
+// Provider's Saved(...) fields, in the order its registration declares them.
+const TypeInfo& ProviderType() {
+    static const TypeInfo* t = Registry::Get().Of<Provider>();
+    return *t;
 }
 
 void WriteProvider(const P& p, RecordWriter& w) {
     w.Text("GameVersion", ASH_GAME_VERSION);
-    for (const ProviderAttr& a : ProviderAttrs()) {
-        const char* n = a.name.c_str();
-        std::visit(
-            [&](auto m) {
-                using V = std::remove_cvref_t<decltype(p.*m)>;
-                if constexpr (std::is_same_v<V, int32_t>)
-                    w.Int(n, p.*m);
-                else if constexpr (std::is_same_v<V, float>)
-                    w.Float(n, p.*m);
-                else if constexpr (std::is_same_v<V, bool>)
-                    w.Bool(n, p.*m);
-                else
-                    w.Text(n, p.*m);
-            },
-            a.member);
-    }
-}
-
-// One value read from the file, waiting to be applied.
-struct StagedField {
-    const ProviderAttr* attr = nullptr;
-    int32_t i = 0;
-    float f = 0;
-    bool b = false;
-    std::string s;
-
-    template <class V>
-    V& As() {
-        if constexpr (std::is_same_v<V, int32_t>)
-            return i;
-        else if constexpr (std::is_same_v<V, float>)
-            return f;
-        else if constexpr (std::is_same_v<V, bool>)
-            return b;
-        else
-            return s;
-    }
-};
-
-bool ReadProvider(RecordReader& r, std::vector<StagedField>& out) {
-    for (const ProviderAttr& a : ProviderAttrs()) {
-        if (!a.gate.empty() && !r.Has(a.gate.c_str())) continue;
-        const char* n = a.name.c_str();
-        bool required = a.rule == Rule::Required;
-        StagedField staged;
-        staged.attr = &a;
-        bool present = std::visit(
-            [&](auto m) -> bool {
-                using V = std::remove_cvref_t<decltype(std::declval<P&>().*m)>;
-                V& v = staged.As<V>();
-                if constexpr (std::is_same_v<V, int32_t>)
-                    return required ? r.Int(n, v) : r.OptionalInt(n, v);
-                else if constexpr (std::is_same_v<V, float>)
-                    return required ? r.Float(n, v) : r.OptionalFloat(n, v);
-                else if constexpr (std::is_same_v<V, bool>)
-                    return required ? r.Bool(n, v) : r.OptionalBool(n, v);
-                else
-                    return required ? r.Text(n, v) : r.OptionalText(n, v);
-            },
-            a.member);
-        if (!r.ok()) return false;
-        if (present || a.rule == Rule::FalseWhenAbsent) out.push_back(std::move(staged));  // b stays false
-    }
-    return true;
-}
-
-void ApplyProvider(P& p, std::vector<StagedField>& fields) {
-    for (StagedField& f : fields)
-        std::visit(
-            [&](auto m) {
-                using V = std::remove_cvref_t<decltype(p.*m)>;
-                p.*m = std::move(f.As<V>());
-            },
-            f.attr->member);
+    WriteSavedFields(ProviderType(), p, w);
 }
 
 // ---- the "Level" element ---------------------------------------------------------------------
@@ -358,7 +181,7 @@ class StagedArena {
 };
 
 struct Plan {
-    std::vector<StagedField> provider;
+    SavedValues provider;
     bool hasLevel = false;
     LevelHeader level;
     bool hasCounters = false;
@@ -432,7 +255,7 @@ bool BuildPlan(const pugi::xml_node& root, LoadPhase phase, Plan& plan, std::str
         kind.Classify(e.name());
         if (kind.kind == Kind::Provider) {
             RecordReader r(e, "Provider", &error);
-            if (!ReadProvider(r, plan.provider)) return false;
+            if (!ReadSavedFields(ProviderType(), r, plan.provider)) return false;
         } else if (kind.kind == Kind::Level) {
             RecordReader r(e, "Level", &error);
             if (!ReadLevelHeader(r, plan.level)) return false;
@@ -563,7 +386,7 @@ LoadOutcome ApplySaveText(Provider& p, std::string_view text, LoadPhase phase) {
     if (!ParseDocument(text, doc, out.error) || !BuildPlan(doc.document_element(), phase, plan, out.error))
         return out;
     out.applied = true;
-    ApplyProvider(p, plan.provider);
+    ApplySavedFields(p, plan.provider);
     if (phase == LoadPhase::SceneAndState) {
         if (!plan.hasLevel) return out;
         p.gameType = plan.level.gameType;

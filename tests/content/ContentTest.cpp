@@ -5,33 +5,33 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "support/TestEngine.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 
 namespace ash {
+namespace {
 
-class Switch : public Component {
+class TestSwitch : public Component {
   public:
     std::string label;
     std::string type;  // a field named like the component-type key
     Ref<GameObject> bulb;
-    Ref<Switch> engine;
+    Ref<TestSwitch> engine;
     CallList onPress;
     int presses = 0;
     void Press() { ++presses; }
 };
-ASH_REGISTER(Switch, Component) {
-    t.Field("label", &Switch::label);
-    t.Field("type", &Switch::type);
-    t.Field("bulb", &Switch::bulb);
-    t.Field("engine", &Switch::engine);
-    t.Field("onPress", &Switch::onPress);
-    t.Method("Press", &Switch::Press);
+ASH_REGISTER(TestSwitch, Component) {
+    t.Field("label", &TestSwitch::label);
+    t.Field("type", &TestSwitch::type);
+    t.Field("bulb", &TestSwitch::bulb);
+    t.Field("engine", &TestSwitch::engine);
+    t.Field("onPress", &TestSwitch::onPress);
+    t.Method("Press", &TestSwitch::Press);
 }
-
-namespace {
 
 class ContentTest : public test::EngineTest {
   protected:
@@ -48,27 +48,27 @@ TEST_F(ContentTest, NestedTemplatesWithOverridesAndReferences) {
     GameObject* a = GameObject::Find("/Room/Lamp A");
     GameObject* b = GameObject::Find("/Room/Lamp B");
     ASSERT_TRUE(a && b);
-    EXPECT_EQ(a->GetComponent<Switch>()->label, "lamp");
-    EXPECT_EQ(b->GetComponent<Switch>()->label, "second")
+    EXPECT_EQ(a->GetComponent<TestSwitch>()->label, "lamp");
+    EXPECT_EQ(b->GetComponent<TestSwitch>()->label, "second")
         << "an override changes the nested template's field";
-    EXPECT_EQ(b->GetComponents<Switch>().size(), 1u) << "overrides merge into the existing component";
+    EXPECT_EQ(b->GetComponents<TestSwitch>().size(), 1u) << "overrides merge into the existing component";
     EXPECT_FALSE(b->FindChild("Bulb")->activeSelf());
     EXPECT_TRUE(a->FindChild("Bulb")->activeSelf());
-    EXPECT_EQ(a->GetComponent<Switch>()->bulb.get(), a->FindChild("Bulb"))
+    EXPECT_EQ(a->GetComponent<TestSwitch>()->bulb.get(), a->FindChild("Bulb"))
         << "each copy points at its own bulb";
-    EXPECT_EQ(b->GetComponent<Switch>()->bulb.get(), b->FindChild("Bulb"));
+    EXPECT_EQ(b->GetComponent<TestSwitch>()->bulb.get(), b->FindChild("Bulb"));
     EXPECT_FLOAT_EQ(a->FindChild("Bulb")->transform().position().y, 2.f);
-    EXPECT_EQ(a->FindChild("Bulb")->GetComponent<Switch>()->type, "bulb-kind");
-    auto* panel = GameObject::Find("/Room/Panel")->GetComponent<Switch>();
-    EXPECT_EQ(panel->engine.get(), GameObject::Find("/_ENGINE_")->GetComponent<Switch>());
+    EXPECT_EQ(a->FindChild("Bulb")->GetComponent<TestSwitch>()->type, "bulb-kind");
+    auto* panel = GameObject::Find("/Room/Panel")->GetComponent<TestSwitch>();
+    EXPECT_EQ(panel->engine.get(), GameObject::Find("/_ENGINE_")->GetComponent<TestSwitch>());
     panel->onPress.Run(panel);
-    EXPECT_EQ(a->GetComponent<Switch>()->presses, 1);
+    EXPECT_EQ(a->GetComponent<TestSwitch>()->presses, 1);
     EXPECT_EQ(engine->activeScene().name(), "Good");
     EXPECT_EQ(engine->activeScene().buildIndex(), 0);
 
     GameObject* lamp = Content::Instantiate("Lamp");
     ASSERT_NE(lamp, nullptr);
-    EXPECT_EQ(lamp->GetComponent<Switch>()->bulb.get(), lamp->FindChild("Bulb"));
+    EXPECT_EQ(lamp->GetComponent<TestSwitch>()->bulb.get(), lamp->FindChild("Bulb"));
 }
 
 TEST_F(ContentTest, AsyncLoadWaitsAtNinetyPercentUntilAllowed) {

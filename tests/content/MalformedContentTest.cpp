@@ -8,6 +8,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
+#include "platform/core/FieldTraitsJson.h"
 #include "platform/core/Registry.h"
 #include "support/TestEngine.h"
 
@@ -85,18 +86,15 @@ ASH_REGISTER(MalformedProbe, Component) {
     t.Method("SetCount", &MalformedProbe::SetCount);
     t.Method("SetLevel", &MalformedProbe::SetLevel);
     t.Method("SetSpeed", &MalformedProbe::SetSpeed);
-}
-
-ASH_LEVEL_ATTRIBUTES(MalformedProbe, 990) {
-    codec.write = [](const Component& c, level::Attributes& a) {
-        auto& p = static_cast<const MalformedProbe&>(c);
-        a.SetInt("Count", p.count);
-        a.SetReal("Speed", p.speed);
-    };
-    codec.read = [](Component& c, const level::Attributes& a, std::string& err) {
-        auto& p = static_cast<MalformedProbe&>(c);
-        return a.ReadInt("Count", p.count, err) && a.ReadOptionalReal("Speed", p.speed, err);
-    };
+    t.Use(level::Record(
+        990,
+        [](const MalformedProbe& p, level::Attributes& a) {
+            a.SetInt("Count", p.count);
+            a.SetReal("Speed", p.speed);
+        },
+        [](MalformedProbe& p, const level::Attributes& a, std::string& err) {
+            return a.ReadInt("Count", p.count, err) && a.ReadOptionalReal("Speed", p.speed, err);
+        }));
 }
 
 namespace {

@@ -2,10 +2,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "support/TestEngine.h"
+#include "platform/core/FieldTraitsJson.h"
 
 namespace ash {
+namespace {
 
-class Lamp : public Component {
+class TestLamp : public Component {
   public:
     float brightness = 0;
     int toggles = 0;
@@ -15,31 +17,29 @@ class Lamp : public Component {
     void Say(std::string s) { lastText = std::move(s); }
     int Twice(int v) const { return v * 2; }
 };
-ASH_REGISTER(Lamp, Component) {
-    t.Field("brightness", &Lamp::brightness);
-    t.Method("Toggle", &Lamp::Toggle);
-    t.Method("SetBrightness", &Lamp::SetBrightness);
-    t.Method("Say", &Lamp::Say);
-    t.Method("Twice", &Lamp::Twice);
+ASH_REGISTER(TestLamp, Component) {
+    t.Field("brightness", &TestLamp::brightness);
+    t.Method("Toggle", &TestLamp::Toggle);
+    t.Method("SetBrightness", &TestLamp::SetBrightness);
+    t.Method("Say", &TestLamp::Say);
+    t.Method("Twice", &TestLamp::Twice);
 }
-
-namespace {
 
 using CallListTest = test::EngineTest;
 
 TEST_F(CallListTest, RunsInOrderAndSkipsBadEntriesLoggingOnce) {
-    GameObject* lampObj = GameObject::Create("Lamp");
-    auto* lamp = lampObj->AddComponent<Lamp>();
+    GameObject* lampObj = GameObject::Create("TestLamp");
+    auto* lamp = lampObj->AddComponent<TestLamp>();
     GameObject* owner = GameObject::Create("Trigger");
     CallList list;
     std::string err;
     nlohmann::json j = nlohmann::json::parse(R"([
-        {"target": "/Lamp", "component": "Lamp", "method": "Toggle"},
-        {"target": "/Gone", "component": "Lamp", "method": "Toggle"},
-        {"target": "/Lamp", "component": "Lamp", "method": "NoSuchThing"},
-        {"target": "/Lamp", "component": "Lamp", "method": "SetBrightness", "float": 0.5},
-        {"target": "/Lamp", "component": "Lamp", "method": "Say", "text": "hello"},
-        {"target": "/Lamp", "component": "GameObject", "method": "SetActive", "bool": false}
+        {"target": "/TestLamp", "component": "TestLamp", "method": "Toggle"},
+        {"target": "/Gone", "component": "TestLamp", "method": "Toggle"},
+        {"target": "/TestLamp", "component": "TestLamp", "method": "NoSuchThing"},
+        {"target": "/TestLamp", "component": "TestLamp", "method": "SetBrightness", "float": 0.5},
+        {"target": "/TestLamp", "component": "TestLamp", "method": "Say", "text": "hello"},
+        {"target": "/TestLamp", "component": "GameObject", "method": "SetActive", "bool": false}
     ])");
     ASSERT_TRUE(FieldTraits<CallList>::FromJson(j, list, err)) << err;
     struct Resolver : RefVisitor {
@@ -64,11 +64,11 @@ TEST_F(CallListTest, RunsInOrderAndSkipsBadEntriesLoggingOnce) {
 }
 
 TEST_F(CallListTest, DynamicCallsTakeTheEventValueAndSurviveARoundTrip) {
-    auto* lamp = GameObject::Create("Lamp")->AddComponent<Lamp>();
+    auto* lamp = GameObject::Create("TestLamp")->AddComponent<TestLamp>();
     CallList list;
     std::string err;
     auto j = nlohmann::json::parse(
-        R"([{"target": "/Lamp", "component": "Lamp", "method": "SetBrightness", "float": 0.1, "dynamic": true}])");
+        R"([{"target": "/TestLamp", "component": "TestLamp", "method": "SetBrightness", "float": 0.1, "dynamic": true}])");
     ASSERT_TRUE(FieldTraits<CallList>::FromJson(j, list, err)) << err;
     list.calls[0].target = &lamp->gameObject();
     Arg value = 0.75f;
@@ -82,7 +82,7 @@ TEST_F(CallListTest, DynamicCallsTakeTheEventValueAndSurviveARoundTrip) {
 }
 
 TEST_F(CallListTest, InvokeConvertsTextArgumentsAndReturnsResults) {
-    auto* lamp = GameObject::Create("L")->AddComponent<Lamp>();
+    auto* lamp = GameObject::Create("L")->AddComponent<TestLamp>();
     std::string result, error;
     Arg a = std::string("21");
     ASSERT_TRUE(Registry::Invoke(*lamp, "Twice", std::span<const Arg>(&a, 1), result, error)) << error;

@@ -6,8 +6,9 @@
 #include <vector>
 
 namespace ash {
+namespace {
 
-class Sequencer : public Component {
+class TestSequencer : public Component {
   public:
     std::vector<std::string> log;
     Task Game(float s) {
@@ -40,16 +41,14 @@ class Sequencer : public Component {
         log.push_back("never");
     }
 };
-ASH_REGISTER(Sequencer, Component) {}
-
-namespace {
+ASH_REGISTER(TestSequencer, Component) {}
 
 class CoroutineTest : public test::EngineTest {
   protected:
-    Sequencer* seq = nullptr;
+    TestSequencer* seq = nullptr;
     void SetUp() override {
         EngineTest::SetUp();
-        seq = GameObject::Create("s")->AddComponent<Sequencer>();
+        seq = GameObject::Create("s")->AddComponent<TestSequencer>();
     }
 };
 

@@ -1,29 +1,29 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "support/TestEngine.h"
+#include "platform/core/FieldTraitsJson.h"
 
 namespace ash {
+namespace {
 
-class Linker : public Component {
+class TestLinker : public Component {
   public:
     int count = 3;
     Vec3 offset{1, 2, 3};
     Ref<GameObject> inside;
     Ref<GameObject> outside;
-    Ref<Linker> peer;
+    Ref<TestLinker> peer;
     std::vector<Ref<GameObject>> list;
     int notCopied = 7;  // working state, not a field
 };
-ASH_REGISTER(Linker, Component) {
-    t.Field("count", &Linker::count);
-    t.Field("offset", &Linker::offset);
-    t.Field("inside", &Linker::inside);
-    t.Field("outside", &Linker::outside);
-    t.Field("peer", &Linker::peer);
-    t.Field("list", &Linker::list);
+ASH_REGISTER(TestLinker, Component) {
+    t.Field("count", &TestLinker::count);
+    t.Field("offset", &TestLinker::offset);
+    t.Field("inside", &TestLinker::inside);
+    t.Field("outside", &TestLinker::outside);
+    t.Field("peer", &TestLinker::peer);
+    t.Field("list", &TestLinker::list);
 }
-
-namespace {
 
 using InstantiateTest = test::EngineTest;
 
@@ -33,8 +33,8 @@ TEST_F(InstantiateTest, DeepCopyRetargetsReferencesInsideTheCopy) {
     GameObject* panel = GameObject::Create("Panel", root);
     panel->transform().SetLocalPosition({0, 1, 0});
     panel->SetActive(false);
-    auto* a = root->AddComponent<Linker>();
-    auto* b = GameObject::Create("Light", root)->AddComponent<Linker>();
+    auto* a = root->AddComponent<TestLinker>();
+    auto* b = GameObject::Create("Light", root)->AddComponent<TestLinker>();
     a->count = 9;
     a->inside = panel;
     a->outside = world;
@@ -43,7 +43,7 @@ TEST_F(InstantiateTest, DeepCopyRetargetsReferencesInsideTheCopy) {
     a->notCopied = 1;
 
     GameObject* copy = Instantiate(*root, Vec3(10, 0, 0), Quat(1, 0, 0, 0));
-    auto* ca = copy->GetComponent<Linker>();
+    auto* ca = copy->GetComponent<TestLinker>();
     ASSERT_NE(ca, nullptr);
     EXPECT_NE(ca, a);
     EXPECT_EQ(ca->count, 9);
@@ -54,7 +54,7 @@ TEST_F(InstantiateTest, DeepCopyRetargetsReferencesInsideTheCopy) {
     EXPECT_FALSE(copyPanel->activeSelf());
     EXPECT_EQ(ca->inside.get(), copyPanel);
     EXPECT_EQ(ca->outside.get(), world) << "references outside the copied tree stay";
-    EXPECT_EQ(ca->peer.get(), copy->FindChild("Light")->GetComponent<Linker>());
+    EXPECT_EQ(ca->peer.get(), copy->FindChild("Light")->GetComponent<TestLinker>());
     EXPECT_EQ(ca->list[0].get(), copyPanel);
     EXPECT_EQ(ca->list[1].get(), world);
     EXPECT_FLOAT_EQ(copyPanel->transform().position().x, 10.f);
@@ -63,7 +63,7 @@ TEST_F(InstantiateTest, DeepCopyRetargetsReferencesInsideTheCopy) {
 
 TEST_F(InstantiateTest, ReferencesTurnNullWhenTheTargetIsDestroyed) {
     GameObject* target = GameObject::Create("T");
-    auto* l = GameObject::Create("L")->AddComponent<Linker>();
+    auto* l = GameObject::Create("L")->AddComponent<TestLinker>();
     l->outside = target;
     Destroy(target);
     EXPECT_EQ(l->outside.get(), target) << "still there until the end of the frame";
@@ -74,10 +74,10 @@ TEST_F(InstantiateTest, ReferencesTurnNullWhenTheTargetIsDestroyed) {
 
 TEST_F(InstantiateTest, DelayedDestroyAndComponentDestroy) {
     GameObject* g = GameObject::Create("G");
-    auto* l = g->AddComponent<Linker>();
+    auto* l = g->AddComponent<TestLinker>();
     Destroy(l);
     Step();
-    EXPECT_EQ(g->GetComponent<Linker>(), nullptr);
+    EXPECT_EQ(g->GetComponent<TestLinker>(), nullptr);
     Destroy(g, 0.5f);
     Step(20, 0.02f);
     EXPECT_NE(GameObject::Find("G"), nullptr);
@@ -86,8 +86,8 @@ TEST_F(InstantiateTest, DelayedDestroyAndComponentDestroy) {
 }
 
 TEST_F(InstantiateTest, ReflectionReadsWritesAndCalls) {
-    auto* l = GameObject::Create("R")->AddComponent<Linker>();
-    const TypeInfo* t = Registry::Get().Find("Linker");
+    auto* l = GameObject::Create("R")->AddComponent<TestLinker>();
+    const TypeInfo* t = Registry::Get().Find("TestLinker");
     ASSERT_NE(t, nullptr);
     std::string err;
     ASSERT_TRUE(t->FindField("offset")->fromString(*l, "4|5.5|-6", err)) << err;

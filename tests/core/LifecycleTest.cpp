@@ -3,15 +3,17 @@
 #include "platform/core/SingleInstance.h"
 #include "platform/core/Log.h"
 #include "support/TestEngine.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <string>
 #include <vector>
 
 namespace ash {
+namespace {
 
 std::vector<std::string> g_events;
 
-class Recorder : public Component {
+class TestRecorder : public Component {
   public:
     std::string label = "r";
     void Awake() override { g_events.push_back(label + ".Awake"); }
@@ -23,12 +25,12 @@ class Recorder : public Component {
     void OnDisable() override { g_events.push_back(label + ".OnDisable"); }
     void OnDestroy() override { g_events.push_back(label + ".OnDestroy"); }
 };
-ASH_REGISTER(Recorder, Component) {
-    t.Field("label", &Recorder::label);
+ASH_REGISTER(TestRecorder, Component) {
+    t.Field("label", &TestRecorder::label);
 }
 
 // Changes the tree from inside Update: switches another object off, spawns one, destroys one at once.
-class Meddler : public Component {
+class TestMeddler : public Component {
   public:
     Ref<GameObject> victim, doomed;
     bool spawned = false;
@@ -37,20 +39,18 @@ class Meddler : public Component {
         if (auto* d = doomed.get()) Engine::Get().DestroyImmediate(d);
         if (!spawned) {
             spawned = true;
-            auto* r = GameObject::Create("spawned")->AddComponent<Recorder>();
+            auto* r = GameObject::Create("spawned")->AddComponent<TestRecorder>();
             r->label = "spawned";
         }
     }
 };
-ASH_REGISTER(Meddler, Component) {}
+ASH_REGISTER(TestMeddler, Component) {}
 
-class Lonely : public SingleInstance<Lonely> {
+class TestLonely : public SingleInstance<TestLonely> {
   public:
-    static constexpr const char* kTypeName = "Lonely";
+    static constexpr const char* kTypeName = "TestLonely";
 };
-ASH_REGISTER(Lonely, Component) {}
-
-namespace {
+ASH_REGISTER(TestLonely, Component) {}
 
 class LifecycleTest : public test::EngineTest {
   protected:
@@ -58,9 +58,9 @@ class LifecycleTest : public test::EngineTest {
         EngineTest::SetUp();
         g_events.clear();
     }
-    Recorder* Make(const std::string& label, GameObject* parent = nullptr) {
+    TestRecorder* Make(const std::string& label, GameObject* parent = nullptr) {
         GameObject* go = GameObject::Create(label, parent);
-        auto* r = go->AddComponent<Recorder>();
+        auto* r = go->AddComponent<TestRecorder>();
         r->label = label;
         return r;
     }
@@ -68,7 +68,7 @@ class LifecycleTest : public test::EngineTest {
 
 TEST_F(LifecycleTest, FrameOrderFromCreationToDestruction) {
     GameObject* go = GameObject::Create("a");
-    auto* r = go->AddComponent<Recorder>();  // Awake and OnEnable run at once, with the default label
+    auto* r = go->AddComponent<TestRecorder>();  // Awake and OnEnable run at once, with the default label
     r->label = "a";
     EXPECT_EQ(g_events, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
     g_events.clear();
@@ -130,12 +130,12 @@ TEST_F(LifecycleTest, DontDestroyOnLoadSurvivesSceneReplacement) {
     engine->ReplaceActiveScene(std::make_unique<Scene>("Next", 3));
     EXPECT_EQ(g_events, (std::vector<std::string>{"local.OnDisable", "local.OnDestroy"}));
     EXPECT_NE(GameObject::Find("keeper"), nullptr);
-    EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<TestRecorder>().size(), 1u);
     EXPECT_EQ(engine->activeScene().name(), "Next");
 }
 
 TEST_F(LifecycleTest, TreeChangesDuringUpdateAreSafe) {
-    auto* m = GameObject::Create("meddler")->AddComponent<Meddler>();
+    auto* m = GameObject::Create("meddler")->AddComponent<TestMeddler>();
     m->victim = &Make("victim")->gameObject();
     m->doomed = &Make("doomed")->gameObject();
     Step(1, 0.001f);  // Starts run; the meddler's first Update changes the tree
@@ -150,17 +150,17 @@ TEST_F(LifecycleTest, TreeChangesDuringUpdateAreSafe) {
 }
 
 // Moves itself to the surviving scene while waking, as the game record does.
-class Survivor : public Component {
+class TestSurvivor : public Component {
   public:
     void Awake() override { DontDestroyOnLoad(&gameObject()); }
 };
-ASH_REGISTER(Survivor, Component) {}
+ASH_REGISTER(TestSurvivor, Component) {}
 
 TEST_F(LifecycleTest, ObjectsAfterOneThatLeavesTheSceneWhileWakingStillWake) {
     auto scene = std::make_unique<Scene>("Menu", 2);
-    scene->CreateObject("record")->AddComponent<Survivor>();
-    scene->CreateObject("next")->AddComponent<Recorder>()->label = "next";
-    scene->CreateObject("last")->AddComponent<Recorder>()->label = "last";
+    scene->CreateObject("record")->AddComponent<TestSurvivor>();
+    scene->CreateObject("next")->AddComponent<TestRecorder>()->label = "next";
+    scene->CreateObject("last")->AddComponent<TestRecorder>()->label = "last";
     g_events.clear();
     engine->ReplaceActiveScene(std::move(scene));
     EXPECT_EQ(g_events,
@@ -169,16 +169,16 @@ TEST_F(LifecycleTest, ObjectsAfterOneThatLeavesTheSceneWhileWakingStillWake) {
 }
 
 TEST_F(LifecycleTest, SingleInstanceRegistersNewestAndLogsWhenMissing) {
-    EXPECT_EQ(Lonely::Instance(), nullptr);
-    EXPECT_TRUE(Log::Contains("[Lonely] Error!"));
-    auto* first = GameObject::Create("l1")->AddComponent<Lonely>();
-    EXPECT_EQ(Lonely::Instance(), first);
-    auto* second = GameObject::Create("l2")->AddComponent<Lonely>();
-    EXPECT_EQ(Lonely::Instance(), second);
+    EXPECT_EQ(TestLonely::Instance(), nullptr);
+    EXPECT_TRUE(Log::Contains("[TestLonely] Error!"));
+    auto* first = GameObject::Create("l1")->AddComponent<TestLonely>();
+    EXPECT_EQ(TestLonely::Instance(), first);
+    auto* second = GameObject::Create("l2")->AddComponent<TestLonely>();
+    EXPECT_EQ(TestLonely::Instance(), second);
     Destroy(&second->gameObject());
     Step();
     // The older one does not come back: the slot holds only the newest.
-    EXPECT_EQ(Lonely::InstanceOrNull(), nullptr);
+    EXPECT_EQ(TestLonely::InstanceOrNull(), nullptr);
     (void)first;
 }
 

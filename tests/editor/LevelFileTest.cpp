@@ -4,10 +4,13 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Registry.h"
 #include "support/TestEngine.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <gtest/gtest.h>
 
 namespace ash {
+
+namespace {
 
 // Two small components with overlapping attribute names, to see the writer's ordering rules.
 class LevelTestMonitor : public Component {
@@ -21,40 +24,38 @@ class LevelTestLamp : public Component {
     Vec3 color{1, 1, 1};
     float delay = 0.5f;
 };
+// Registered first on purpose: the lamp still comes after the monitor in a record.
+ASH_REGISTER(LevelTestLamp, Component) {
+    t.Field("color", &LevelTestLamp::color);
+    t.Field("delay", &LevelTestLamp::delay);
+    t.Use(level::Record(
+        107,
+        [](const LevelTestLamp& l, level::Attributes& a) {
+            a.SetTriple("color", l.color);
+            a.SetReal("delay", l.delay);
+        },
+        [](LevelTestLamp& l, const level::Attributes& a, std::string& err) {
+            return a.ReadTriple("color", l.color, err) && a.ReadOptionalReal("delay", l.delay, err);
+        }));
+}
 ASH_REGISTER(LevelTestMonitor, Component) {
     t.Field("door", &LevelTestMonitor::door);
     t.Field("key", &LevelTestMonitor::key);
     t.Field("ads", &LevelTestMonitor::ads);
+    t.Use(level::Record(
+        102,
+        [](const LevelTestMonitor& m, level::Attributes& a) {
+            a.SetText("color", m.door);
+            a.SetInt("key", m.key);
+            a.SetBool("ADS", m.ads);
+        },
+        [](LevelTestMonitor& m, const level::Attributes& a, std::string& err) {
+            m.door = a.Text("color");
+            return a.ReadInt("key", m.key, err) && a.ReadOptionalBool("ADS", m.ads, err);
+        }));
 }
-ASH_REGISTER(LevelTestLamp, Component) {
-    t.Field("color", &LevelTestLamp::color);
-    t.Field("delay", &LevelTestLamp::delay);
-}
-// Registered out of order on purpose: the lamp comes after the monitor in a record.
-ASH_LEVEL_ATTRIBUTES(LevelTestLamp, 107) {
-    codec.write = [](const Component& c, level::Attributes& a) {
-        auto& l = static_cast<const LevelTestLamp&>(c);
-        a.SetTriple("color", l.color);
-        a.SetReal("delay", l.delay);
-    };
-    codec.read = [](Component& c, const level::Attributes& a, std::string& err) {
-        auto& l = static_cast<LevelTestLamp&>(c);
-        return a.ReadTriple("color", l.color, err) && a.ReadOptionalReal("delay", l.delay, err);
-    };
-}
-ASH_LEVEL_ATTRIBUTES(LevelTestMonitor, 102) {
-    codec.write = [](const Component& c, level::Attributes& a) {
-        auto& m = static_cast<const LevelTestMonitor&>(c);
-        a.SetText("color", m.door);
-        a.SetInt("key", m.key);
-        a.SetBool("ADS", m.ads);
-    };
-    codec.read = [](Component& c, const level::Attributes& a, std::string& err) {
-        auto& m = static_cast<LevelTestMonitor&>(c);
-        m.door = a.Text("color");
-        return a.ReadInt("key", m.key, err) && a.ReadOptionalBool("ADS", m.ads, err);
-    };
-}
+
+}  // namespace
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "platform/core/Commands.h"
 #include "platform/core/Files.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/FieldTraitsJson.h"
 #include "platform/core/Registry.h"
 #include "platform/headless/ScriptRunner.h"
 #include "platform/ui/Selectable.h"

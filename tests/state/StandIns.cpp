@@ -4,6 +4,7 @@
 #include "state/Provider.h"
 #include "state/RecordHandlers.h"
 #include "state/SaveRecord.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <optional>
 
@@ -16,49 +17,21 @@ ASH_REGISTER(FakeFog, Component) {
     t.Field("colors", &FakeFog::colors);
 }
 ASH_REGISTER(RecordingLoadScreen, Component) {}
-ASH_REGISTER(TestEnemy, Component) {}
-ASH_REGISTER(TestChest, Component) {}
-ASH_REGISTER(TestMonitor, Component) {}
-ASH_REGISTER(TestSecretTrigger, Component) {}
-ASH_REGISTER(TestPlayer, Component) {}
 
 namespace {
-
 struct BodyState {
     Vec3 position, rotation;
     bool death = false, agression = false;
     float health = 0;
 };
+}  // namespace
 
-using save::RecordHandlers;
 using save::RecordReader;
 using save::RecordWriter;
 
-[[maybe_unused]] const bool kHandlers = [] {
-    RecordHandlers::Add<TestChest, bool>(
-        "InteractObject", save::order::kChestOpened,
-        [](RecordWriter& w, const TestChest& c) { w.Bool("ChestOpened", c.opened); },
-        [](RecordReader& r, const TestChest&, bool& v) { r.Bool("ChestOpened", v); },
-        [](TestChest& c, const bool& v) { c.opened = v; });
-    RecordHandlers::Add<TestMonitor, bool>(
-        "InteractObject", save::order::kMonitorOpened,
-        [](RecordWriter& w, const TestMonitor& c) { w.Bool("MonitorOpened", c.opened); },
-        [](RecordReader& r, const TestMonitor&, bool& v) { r.Bool("MonitorOpened", v); },
-        [](TestMonitor& c, const bool& v) { c.opened = v; });
-    RecordHandlers::Add<TestSecretTrigger, std::optional<bool>>(
-        "TechnicalObject", save::order::kSecretEntered,
-        [](RecordWriter& w, const TestSecretTrigger& t) {
-            if (t.gameObject().name == "SecretTrigger") w.Bool("SecretEntered", t.entered);
-        },
-        [](RecordReader& r, const TestSecretTrigger& t, std::optional<bool>& v) {
-            bool b;
-            if (t.gameObject().name == "SecretTrigger" && r.Bool("SecretEntered", b)) v = b;
-        },
-        [](TestSecretTrigger& t, const std::optional<bool>& v) {
-            if (v) t.entered = *v;
-        });
-    RecordHandlers::Add<TestEnemy, BodyState>(
-        "EnemyObject", save::order::kEnemy,
+ASH_REGISTER(TestEnemy, Component) {
+    t.Use(save::Record<BodyState>(
+        "EnemyObject", 100,
         [](RecordWriter& w, const TestEnemy& e) {
             w.Vector("EnemyPosition", e.transform().position());
             w.Vector("EnemyRotation", e.transform().eulerAngles());
@@ -79,9 +52,34 @@ using save::RecordWriter;
             e.health = s.health;
             e.aggressive = s.agression;
             e.dead = s.death;
-        });
-    RecordHandlers::Add<TestPlayer, BodyState>(
-        save::kPlayerElement, save::order::kPlayer,
+        }));
+}
+// Registered before the monitor, written after it.
+ASH_REGISTER(TestChest, Component) {
+    t.Field("opened", &TestChest::opened, Saved("ChestOpened").Runtime());
+    t.Use(save::Fields("InteractObject", 200));  // after the monitor (100)
+}
+ASH_REGISTER(TestMonitor, Component) {
+    t.Field("opened", &TestMonitor::opened, Saved("MonitorOpened").Runtime());
+    t.Use(save::Fields("InteractObject", 100));  // first of the element
+}
+ASH_REGISTER(TestSecretTrigger, Component) {
+    t.Use(save::Record<std::optional<bool>>(
+        "TechnicalObject", 100,
+        [](RecordWriter& w, const TestSecretTrigger& trig) {
+            if (trig.gameObject().name == "SecretTrigger") w.Bool("SecretEntered", trig.entered);
+        },
+        [](RecordReader& r, const TestSecretTrigger& trig, std::optional<bool>& v) {
+            bool b;
+            if (trig.gameObject().name == "SecretTrigger" && r.Bool("SecretEntered", b)) v = b;
+        },
+        [](TestSecretTrigger& trig, const std::optional<bool>& v) {
+            if (v) trig.entered = *v;
+        }));
+}
+ASH_REGISTER(TestPlayer, Component) {
+    t.Use(save::Record<BodyState>(
+        save::kPlayerElement, 100,
         [](RecordWriter& w, const TestPlayer& pl) {
             w.Vector("PlayerPosition", pl.transform().position());
             w.Float("Health", pl.hp);
@@ -96,9 +94,7 @@ using save::RecordWriter;
             pl.transform().SetPosition(s.position);
             pl.hp = s.health;
             if (Provider* p = Provider::InstanceOrNull()) p->hp = s.health;
-        });
-    return true;
-}();
+        }));
+}
 
-}  // namespace
 }  // namespace ash

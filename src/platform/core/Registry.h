@@ -1,28 +1,102 @@
 #pragma once
-// The reflection registry: every component type declares its fields and callable operations once,
-// and templates, configured calls, animation events, the automation runner and the editor use them.
+// The reflection registry: every component type declares itself once, in its own .cpp, with
+// ASH_REGISTER: its fields (with what each is for), its operations, and through Use() the codecs of
+// other modules (save records, level-file attributes) that are built from the same declaration.
+// Templates, configured calls, animation events, the automation runner and the editor read it.
+// A .cpp that registers fields also includes platform/core/FieldTraitsJson.h: the JSON readers of
+// enumerations, references, lists and structs are compiled there (a missing include shows as an
+// undefined FieldTraits<...>::FromJson at link time).
 #include "platform/core/Component.h"
 #include "platform/core/FieldTraits.h"
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <variant>
 #include <vector>
 
 namespace ash {
 
+// What a field is for.
+enum class FieldUse : uint8_t {
+    Data,     // designer data: templates, level files, inspectors (the default)
+    Runtime,  // working state: refused by templates, never written to a file, not copied by
+              // Instantiate (a copy starts fresh, as a constructed one would); the runner still
+              // reads and sets it
+    Hidden,   // data that templates may set but that inspectors leave out of their lists
+};
+
+// What a saved field does when the file lacks it.
+enum class WhenAbsent : uint8_t {
+    Fail,   // the file is rejected
+    Keep,   // the field keeps its value
+    Clear,  // the field goes back to its type's zero value
+};
+
+// How a field is declared: `t.Field("hp", &P::hp, Saved("Health").Keep())`, `..., kRuntime)`.
+struct FieldSpec {
+    FieldUse use = FieldUse::Data;
+    const char* savedAs = nullptr;  // attribute name in save records; null: not saved
+    WhenAbsent absent = WhenAbsent::Fail;
+    const char* onlyWith = nullptr;  // read only when the record has this attribute too
+    const char* levelAs = nullptr;   // attribute name in level-file records; null: not in level files
+
+    constexpr FieldSpec Runtime() const { return With(&FieldSpec::use, FieldUse::Runtime); }
+    constexpr FieldSpec Keep() const { return With(&FieldSpec::absent, WhenAbsent::Keep); }
+    constexpr FieldSpec ClearWhenAbsent() const { return With(&FieldSpec::absent, WhenAbsent::Clear); }
+    constexpr FieldSpec OnlyWith(const char* attribute) const {
+        return With(&FieldSpec::onlyWith, attribute);
+    }
+    constexpr FieldSpec InLevel(const char* attribute) const { return With(&FieldSpec::levelAs, attribute); }
+
+  private:
+    template <class M, class V>
+    constexpr FieldSpec With(M FieldSpec::*m, V v) const {
+        FieldSpec s = *this;
+        s.*m = v;
+        return s;
+    }
+};
+inline constexpr FieldSpec kRuntime{FieldUse::Runtime};
+inline constexpr FieldSpec kHidden{FieldUse::Hidden};
+// A field kept in save records under `attribute`; designer data too unless marked Runtime().
+constexpr FieldSpec Saved(const char* attribute) {
+    FieldSpec s;
+    s.savedAs = attribute;
+    return s;
+}
+
+// A designer field that level-file records may override under `attribute` (absent: the template's value).
+constexpr FieldSpec InLevel(const char* attribute) {
+    FieldSpec s;
+    s.levelAs = attribute;
+    return s;
+}
+
+// The plain value of a field that files can hold as one attribute (enumerations as their number).
+using ScalarValue = std::variant<int32_t, float, bool, std::string, Vec3>;
+
 struct FieldInfo {
     std::string name;
     std::string typeName;
+    FieldUse use = FieldUse::Data;
+    std::string savedAs;  // empty: not saved
+    WhenAbsent absent = WhenAbsent::Fail;
+    std::string onlyWith;
+    std::string levelAs;  // empty: not in level files
+    // Set for fields whose type is a ScalarValue alternative or an enumeration; empty otherwise.
+    std::function<ScalarValue(const Component&)> getScalar;
+    std::function<void(Component&, const ScalarValue&)> setScalar;
+    int scalarIndex = -1;  // the ScalarValue alternative that getScalar returns
     std::function<std::string(const Component&)> toString;
     std::function<bool(Component&, std::string_view, std::string&)> fromString;
     std::function<bool(Component&, const nlohmann::json&, std::string&)> fromJson;
-    std::function<nlohmann::json(const Component&)> toJson;
     std::function<void(const Component&, Component&)> copy;
     std::function<void(Component&, RefVisitor&)> visitRefs;  // empty when the field holds no references
 };
@@ -74,36 +148,62 @@ class Registry {
     std::vector<std::unique_ptr<TypeInfo>> types_;
 };
 
+namespace detail {
+// A saved field is one attribute: a number, a flag, a text or a vector.
+void ReportUnsavable(const std::string& field);
+}  // namespace detail
+
 template <class T>
 class TypeBuilder {
   public:
     explicit TypeBuilder(TypeInfo& t) : t_(t) {}
 
     template <class M>
-    TypeBuilder& Field(std::string name, M T::*member) {
+    TypeBuilder& Field(std::string name, M T::*member, FieldSpec spec = {}) {
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldTraits<M>::Name();
+        Describe<M>(f, spec);
         f.toString = [member](const Component& c) {
             return FieldTraits<M>::ToString(static_cast<const T&>(c).*member);
         };
         f.fromString = [member](Component& c, std::string_view s, std::string& err) {
             return FieldTraits<M>::FromString(s, static_cast<T&>(c).*member, err);
         };
-        f.fromJson = [member](Component& c, const nlohmann::json& j, std::string& err) {
-            return FieldTraits<M>::FromJson(j, static_cast<T&>(c).*member, err);
-        };
-        f.toJson = [member](const Component& c) {
-            return FieldTraits<M>::ToJson(static_cast<const T&>(c).*member);
-        };
-        f.copy = [member](const Component& s, Component& d) {
-            FieldTraits<M>::Copy(static_cast<const T&>(s).*member, static_cast<T&>(d).*member);
-        };
-        if constexpr (FieldTraits<M>::kHasRefs)
-            f.visitRefs = [member](Component& c, RefVisitor& v) {
-                FieldTraits<M>::VisitRefs(static_cast<T&>(c).*member, v);
+        if (spec.use == FieldUse::Runtime) {
+            f.fromJson = [](Component&, const nlohmann::json&, std::string& err) {
+                err = "is run-time state, not data";
+                return false;
             };
+            f.copy = [](const Component&, Component&) {};
+        } else {
+            f.fromJson = [member](Component& c, const nlohmann::json& j, std::string& err) {
+                return FieldTraits<M>::FromJson(j, static_cast<T&>(c).*member, err);
+            };
+            f.copy = [member](const Component& s, Component& d) {
+                FieldTraits<M>::Copy(static_cast<const T&>(s).*member, static_cast<T&>(d).*member);
+            };
+            if constexpr (FieldTraits<M>::kHasRefs)
+                f.visitRefs = [member](Component& c, RefVisitor& v) {
+                    FieldTraits<M>::VisitRefs(static_cast<T&>(c).*member, v);
+                };
+        }
+        if constexpr (kScalar<M>) {
+            f.scalarIndex = static_cast<int>(ScalarValue(ToScalar(M{})).index());
+            f.getScalar = [member](const Component& c) { return ToScalar(static_cast<const T&>(c).*member); };
+            f.setScalar = [member](Component& c, const ScalarValue& v) {
+                FromScalar(v, static_cast<T&>(c).*member);
+            };
+        }
         t_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // Plugs another module's codec into this declaration: `t.Use(save::Record(...))`. The extension
+    // has `template <class T> void AttachTo(TypeInfo&)`, called here, at registration.
+    template <class X>
+    TypeBuilder& Use(X&& extension) {
+        std::forward<X>(extension).template AttachTo<T>(t_);
         return *this;
     }
 
@@ -140,9 +240,6 @@ class TypeBuilder {
             set(static_cast<T&>(c), v);
             return true;
         };
-        f.toJson = [get](const Component& c) {
-            return FieldTraits<V>::ToJson(get(static_cast<const T&>(c)));
-        };
         f.copy = [get, set](const Component& s, Component& d) {
             set(static_cast<T&>(d), get(static_cast<const T&>(s)));
         };
@@ -162,6 +259,45 @@ class TypeBuilder {
     }
 
   private:
+    template <class M>
+    static constexpr bool kScalar =
+        std::is_same_v<M, int32_t> || std::is_same_v<M, float> || std::is_same_v<M, bool> ||
+        std::is_same_v<M, std::string> || std::is_same_v<M, Vec3> || std::is_enum_v<M>;
+    template <class M>
+    static ScalarValue ToScalar(const M& v) {
+        if constexpr (std::is_enum_v<M>)
+            return static_cast<int32_t>(v);
+        else
+            return v;
+    }
+    template <class M>
+    static void FromScalar(const ScalarValue& s, M& v) {
+        if constexpr (std::is_enum_v<M>) {
+            if (auto* i = std::get_if<int32_t>(&s)) v = static_cast<M>(*i);
+        } else if (auto* x = std::get_if<M>(&s)) {
+            v = *x;
+        }
+    }
+    template <class M>
+    static void Describe(FieldInfo& f, const FieldSpec& spec) {
+        f.use = spec.use;
+        if (spec.levelAs) {
+            if constexpr (!kScalar<M>)
+                detail::ReportUnsavable(f.name);
+            else
+                f.levelAs = spec.levelAs;
+        }
+        if (spec.savedAs) {
+            if constexpr (!kScalar<M>) {
+                detail::ReportUnsavable(f.name);
+            } else {
+                f.savedAs = spec.savedAs;
+                f.absent = spec.absent;
+                if (spec.onlyWith) f.onlyWith = spec.onlyWith;
+            }
+        }
+    }
+
     template <class R, class... P, class F>
     TypeBuilder& MethodImpl(std::string name, F call) {
         MethodInfo m;
@@ -216,8 +352,16 @@ bool RegisterType(const char* name, void (*fill)(TypeBuilder<T>&)) {
 
 }  // namespace ash
 
-// Registers component `Type` (derived from `Base`) with the fields and operations listed in the body:
-//   ASH_REGISTER(Door, Component) { t.Field("speed", &Door::speed); t.Method("Open", &Door::Open); }
+// Registers component `Type` (derived from `Base`) with everything listed in the body, the one
+// declaration of the component:
+//   ASH_REGISTER(Door, Component) {
+//       t.Field("speed", &Door::speed, InLevel("DoorSpeed"));         // designer data
+//       t.Field("open", &Door::open, Saved("DoorOpened").Runtime());  // saved working state
+//       t.Field("travel", &Door::travel, kRuntime);                   // working state
+//       t.Method("Open", &Door::Open);
+//       t.Use(save::Fields("InteractObject", 150));  // after the monitor (100), before the chest (200)
+//       t.Use(level::Fields(7));                     // after the chest (3), before the lamp (8)
+//   }
 #define ASH_REGISTER(Type, Base)                                         \
     static void AshFill_##Type(::ash::TypeBuilder<Type>& t);             \
     [[maybe_unused]] static const bool ash_registered_##Type =           \

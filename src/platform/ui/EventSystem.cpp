@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <algorithm>
 #include <set>
