@@ -15,6 +15,7 @@ class Slider;
 
 class UI : public SingleInstance<UI> {
   public:
+    ~UI() override = default;
     static constexpr const char* kTypeName = "UI";
 
     // Controls of the layout in use ("Controller_AshvaleStyle" or "Controller_ClassicStyle").
@@ -32,45 +33,45 @@ class UI : public SingleInstance<UI> {
     bool menuOpen = false;
 
     // Takes the controls of `layout`, replacing any bound before.
-    void BindController(GameObject* layout);
+    virtual void BindController(GameObject* layout);
 
     // Fire buttons and reload.
-    void ShootButtonDown();
-    void ShootButtonUp();
-    void ReloadButton();
-    void SetShootButtonsInteractable(bool usable);
-    void ShowReloadingSlider(float speed, float clipLength);
-    void HideReloadingSlider();
-    void UpdateMainShootButtonInfo(int32_t currAmmo, int32_t clipAmmo);
+    virtual void ShootButtonDown();
+    virtual void ShootButtonUp();
+    virtual void ReloadButton();
+    virtual void SetShootButtonsInteractable(bool usable);
+    virtual void ShowReloadingSlider(float speed, float clipLength);
+    virtual void HideReloadingSlider();
+    virtual void UpdateMainShootButtonInfo(int32_t currAmmo, int32_t clipAmmo);
 
     // Aim marker.
-    void AimToRed();
-    void AimToWhite();
+    virtual void AimToRed();
+    virtual void AimToWhite();
 
     // Weapon inventory: one visible button per owned firearm.
-    void ChangeWeapon(std::string name);
-    void UpdateInventory();
-    void ShowWeaponSwitchButtons();
+    virtual void ChangeWeapon(std::string name);
+    virtual void UpdateInventory();
+    virtual void ShowWeaponSwitchButtons();
 
     // Vitals and offers.
-    void UpdateHealthBar(float hp, float maxHp);
-    void UpdateEnergyBar(float mp, float maxMp);
-    void UpdateArmorBar(float armor, float maxArmor);
-    void PsiButtonEnable();
-    void PsiButtonDisable();
-    void ShowHitFX();
-    void ShowBonusHealthButton();
-    void ShowBonusAmmoButton();
-    void HideBonusAmmoButton();
-    void ShowResurrectPanel();
-    void ShowDeathPanel();
+    virtual void UpdateHealthBar(float hp, float maxHp);
+    virtual void UpdateEnergyBar(float mp, float maxMp);
+    virtual void UpdateArmorBar(float armor, float maxArmor);
+    virtual void PsiButtonEnable();
+    virtual void PsiButtonDisable();
+    virtual void ShowHitFX();
+    virtual void ShowBonusHealthButton();
+    virtual void ShowBonusAmmoButton();
+    virtual void HideBonusAmmoButton();
+    virtual void ShowResurrectPanel();
+    virtual void ShowDeathPanel();
 
     // Gamepad entries.
-    void TakeItem(int32_t index);
-    void ClickOnRunButton();
-    void UsePsi();
-    void OpenMenu();
-    void ContinueGame();
+    virtual void TakeItem(int32_t index);
+    virtual void ClickOnRunButton();
+    virtual void UsePsi();
+    virtual void OpenMenu();
+    virtual void ContinueGame();
 };
 
 }  // namespace ash

@@ -278,6 +278,8 @@ void Player::Initialize() {
     quasar = p->quasar;
     ChangeWeapon(p->activeWeapon);
     LoadWeapons(*p);
+    // The rates have just been loaded: the firearm in hand is ready as on any switch.
+    if (Handgun* h = activeWeaponComponent.get()) h->_rateoffire = h->rateOfFire;
 
     const std::string& bonus = p->weaponForIncreasePower;
     const char* boosted = bonus == "Pistol"    ? "Handgun"
