@@ -96,7 +96,8 @@ void Handgun::Shoot() {
     GameObject* group = gameObject().parent();
     Vec3 at = muzzle ? muzzle->transform().position() : transform().position();
     Quat facing = group ? group->transform().rotation() : transform().rotation();
-    if (!fxAfterShoot.empty()) Content::Instantiate(fxAfterShoot, at, facing);
+    if (!fxAfterShoot.empty())
+        if (GameObject* fx = Content::Instantiate(fxAfterShoot, at, facing)) Destroy(fx, kEffectLife);
 
     if (!bullet.empty()) {
         FireProjectile();

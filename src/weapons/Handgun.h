@@ -55,6 +55,7 @@ class Handgun : public Component {
 
     static constexpr float kRayLength = 4000;
     static constexpr float kMeleeReach = 2.3f;
+    static constexpr float kEffectLife = 3;  // seconds a spawned shell or smoke stays
 
     void OnEnable() override;
     void Update() override;

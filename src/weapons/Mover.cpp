@@ -75,7 +75,9 @@ void Mover::Finish(bool withEffect) {
     _process = false;
     if (withEffect)
         if (UI* ui = UI::InstanceOrNull(); ui && !ui->energyShotHitFX.empty())
-            Content::Instantiate(ui->energyShotHitFX, transform().position(), Quat(1, 0, 0, 0));
+            if (GameObject* fx =
+                    Content::Instantiate(ui->energyShotHitFX, transform().position(), Quat(1, 0, 0, 0)))
+                Destroy(fx, kEffectLife);
     Destroy(&gameObject());
 }
 
