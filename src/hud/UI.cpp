@@ -1,5 +1,6 @@
 #include "hud/UI.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
 #include "platform/ui/Graphic.h"
@@ -55,6 +56,11 @@ void UI::ShowReloadingSlider(float speed, float clipLength) {
     // The gauge runs for as long as the reload animation plays at this speed.
     s->SetMaxValue(speed > 0 ? clipLength / speed : clipLength);
     s->SetValueWithoutNotify(0);
+}
+
+void UI::Update() {
+    if (Slider* s = reloadSlider.get(); s && s->gameObject().activeSelf())
+        s->SetValueWithoutNotify(s->value() + Time::deltaTime());
 }
 
 void UI::HideReloadingSlider() {

@@ -32,6 +32,8 @@ class UI : public SingleInstance<UI> {
     bool itemSelectorOpen = false;
     bool menuOpen = false;
 
+    void Update() override;
+
     // Takes the controls of `layout`, replacing any bound before.
     virtual void BindController(GameObject* layout);
 

@@ -89,6 +89,7 @@ void Handgun::Shoot() {
     _rateoffire = additionalShootSpeed;
 
     if (ParticleSystem* fx = muzzleEFFECT.get()) {
+        fx->gameObject().SetActive(true);
         fx->Clear();
         fx->Play();
     }
