@@ -4,6 +4,7 @@
 #include "platform/content/SceneManager.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Registry.h"
+#include "platform/core/FieldTraitsJson.h"
 
 namespace ash {
 

@@ -8,6 +8,7 @@
 #include "platform/device/Analytics.h"
 #include "platform/render/RenderSettings.h"
 #include "state/Provider.h"
+#include "platform/core/FieldTraitsJson.h"
 
 namespace ash {
 

@@ -8,17 +8,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <algorithm>
 
 namespace ash {
-
-namespace {
-constexpr std::pair<const char*, std::string Tips::*> kTexts[] = {
-    {"ruHelp", &Tips::ruHelp},   {"engHelp", &Tips::engHelp}, {"gerHelp", &Tips::gerHelp},
-    {"freHelp", &Tips::freHelp}, {"spaHelp", &Tips::spaHelp}, {"korHelp", &Tips::korHelp},
-};
-}  // namespace
 
 const std::string& Tips::TextFor(LanguageEngine::Language language) const {
     using L = LanguageEngine::Language;
@@ -36,43 +30,6 @@ const std::string& Tips::TextFor(LanguageEngine::Language language) const {
         default:
             return engHelp;
     }
-}
-
-bool FieldTraits<Tips>::FromJson(const nlohmann::json& j, Tips& t, std::string& err) {
-    if (!j.is_object()) {
-        err = "a tip is an object with \"image\" and the six texts";
-        return false;
-    }
-    Tips out;
-    if (j.contains("image") && !FieldTraits<Sprite>::FromJson(j["image"], out.image, err)) return false;
-    for (auto& [key, member] : kTexts)
-        if (j.contains(key) && !FieldTraits<std::string>::FromJson(j[key], out.*member, err)) {
-            err = std::string(key) + ": " + err;
-            return false;
-        }
-    t = std::move(out);
-    return true;
-}
-
-nlohmann::json FieldTraits<Tips>::ToJson(const Tips& t) {
-    nlohmann::json j = {{"image", FieldTraits<Sprite>::ToJson(t.image)}};
-    for (auto& [key, member] : kTexts) j[key] = t.*member;
-    return j;
-}
-
-bool FieldTraits<Tips>::FromString(std::string_view s, Tips& t, std::string& err) {
-    nlohmann::json j = nlohmann::json::parse(s, nullptr, false);
-    if (j.is_discarded()) {
-        err = "expected a tip as JSON";
-        return false;
-    }
-    return FromJson(j, t, err);
-}
-
-bool FieldTraits<Tips>::FromArg(const Arg& a, Tips& t, std::string& err) {
-    if (auto* s = std::get_if<std::string>(&a)) return FromString(*s, t, err);
-    err = "expected a tip as JSON";
-    return false;
 }
 
 int LoadingTips::ShowRandomTip() {

@@ -44,17 +44,7 @@ class LoadingTips : public Component, public SceneLoadScreen {
     Task LoadScene();
 };
 
-template <>
-struct FieldTraits<Tips> {
-    static constexpr bool kHasRefs = false;
-    static std::string Name() { return "tip"; }
-    static std::string ToString(const Tips& t) { return ToJson(t).dump(); }
-    static bool FromString(std::string_view s, Tips& t, std::string& err);
-    // {"image": "tips/doors", "ruHelp": "...", "engHelp": "...", ...}; absent texts are empty.
-    static bool FromJson(const nlohmann::json& j, Tips& t, std::string& err);
-    static nlohmann::json ToJson(const Tips& t);
-    static bool FromArg(const Arg& a, Tips& t, std::string& err);
-    static void Copy(const Tips& s, Tips& d) { d = s; }
-};
+// {"image": "tips/doors", "ruHelp": "...", "engHelp": "...", ...}; absent texts are empty.
+ASH_STRUCT_FIELDS(Tips, image, ruHelp, engHelp, gerHelp, freHelp, spaHelp, korHelp);
 
 }  // namespace ash

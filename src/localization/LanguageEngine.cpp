@@ -4,6 +4,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/Registry.h"
 #include "platform/device/SystemLanguage.h"
+#include "platform/core/FieldTraitsJson.h"
 
 namespace ash {
 

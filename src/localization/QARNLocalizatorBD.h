@@ -3,6 +3,7 @@
 // every scene. Lookups are hashed; for duplicate ids or keys the first record in file order wins.
 #include "localization/QARNLanguage.h"
 
+#include <nlohmann/json.hpp>
 #include <cstdint>
 #include <map>
 #include <memory>

@@ -3,6 +3,7 @@
 #include "localization/QARNLocalizator.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Registry.h"
+#include "platform/core/FieldTraitsJson.h"
 
 namespace ash {
 

@@ -2,6 +2,8 @@
 // A value holding one text per table language, written to and read from a small JSON object.
 #include "localization/QARNLanguage.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <string_view>
 

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <utility>
 

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
 #include "platform/input/Input.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <algorithm>
 #include <cmath>

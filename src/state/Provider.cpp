@@ -8,6 +8,7 @@
 #include "platform/core/Screen.h"
 #include "platform/device/WindowSystem.h"
 #include "state/StateHooks.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <cmath>
 #include <thread>

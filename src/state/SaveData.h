@@ -3,8 +3,6 @@
 // Each has field traits so the registry, the automation runner and templates can show and set it.
 #include "platform/core/FieldTraits.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -46,55 +44,8 @@ struct Resolution {
     bool operator==(const Resolution&) const = default;
 };
 
-void to_json(nlohmann::json& j, const ScenarioLevelLoadData& d);
-void from_json(const nlohmann::json& j, ScenarioLevelLoadData& d);
-void to_json(nlohmann::json& j, const LoadSlotData& d);
-void from_json(const nlohmann::json& j, LoadSlotData& d);
-void to_json(nlohmann::json& j, const Resolution& r);
-void from_json(const nlohmann::json& j, Resolution& r);
-
-// Records shown and set as compact JSON objects.
-template <class T>
-struct JsonRecordTraits {
-    static constexpr bool kHasRefs = false;
-    static std::string ToString(const T& v) { return nlohmann::json(v).dump(); }
-    static bool FromJson(const nlohmann::json& j, T& v, std::string& err) {
-        try {
-            v = j.get<T>();
-            return true;
-        } catch (const nlohmann::json::exception& e) {
-            err = e.what();
-            return false;
-        }
-    }
-    static bool FromString(std::string_view s, T& v, std::string& err) {
-        nlohmann::json j = nlohmann::json::parse(s, nullptr, false);
-        if (j.is_discarded()) {
-            err = "expected a JSON object";
-            return false;
-        }
-        return FromJson(j, v, err);
-    }
-    static nlohmann::json ToJson(const T& v) { return v; }
-    static bool FromArg(const Arg& a, T& v, std::string& err) {
-        if (auto* s = std::get_if<std::string>(&a)) return FromString(*s, v, err);
-        err = "expected a JSON object, got " + ArgToString(a);
-        return false;
-    }
-    static void Copy(const T& s, T& d) { d = s; }
-};
-
-template <>
-struct FieldTraits<ScenarioLevelLoadData> : JsonRecordTraits<ScenarioLevelLoadData> {
-    static std::string Name() { return "ScenarioLevelLoadData"; }
-};
-template <>
-struct FieldTraits<LoadSlotData> : JsonRecordTraits<LoadSlotData> {
-    static std::string Name() { return "LoadSlotData"; }
-};
-template <>
-struct FieldTraits<Resolution> : JsonRecordTraits<Resolution> {
-    static std::string Name() { return "Resolution"; }
-};
+ASH_STRUCT_FIELDS(ScenarioLevelLoadData, sceneName, completes, enemiesKilles, credits, zSigils, secrets);
+ASH_STRUCT_FIELDS(LoadSlotData, containSave, saveData, sceneName, levelName, levelTitle, hp, mp, armor);
+ASH_STRUCT_FIELDS(Resolution, width, height);
 
 }  // namespace ash

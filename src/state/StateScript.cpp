@@ -5,6 +5,7 @@
 #include "platform/headless/ScriptRunner.h"
 #include "platform/core/Registry.h"
 #include "state/Provider.h"
+#include "platform/core/FieldTraitsJson.h"
 
 namespace ash {
 
@@ -26,7 +27,8 @@ ASH_SCRIPT_COMMAND_NAMED("expect-slot", expect_slot, ctx) {
         return ctx.Fail("no slot '" + ctx.args[0] + "'");
     Provider* p = Provider::Instance();
     if (!p) return ctx.Fail("no Provider");
-    nlohmann::json summary = p->GetLoadSlotsData()[static_cast<size_t>(slot)];
+    nlohmann::json summary =
+        FieldTraits<LoadSlotData>::ToJson(p->GetLoadSlotsData()[static_cast<size_t>(slot)]);
     if (!summary.contains(ctx.args[1])) return ctx.Fail("a slot summary has no field '" + ctx.args[1] + "'");
     const nlohmann::json& v = summary[ctx.args[1]];
     std::string value = v.is_string()         ? v.get<std::string>()

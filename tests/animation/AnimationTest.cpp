@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <gmock/gmock.h>
 

@@ -7,6 +7,7 @@
 #include "platform/core/Registry.h"
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <fstream>

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "support/TestEngine.h"
+#include "platform/core/FieldTraitsJson.h"
 
 namespace ash {
 namespace {

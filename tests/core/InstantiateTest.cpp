@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "support/TestEngine.h"
+#include "platform/core/FieldTraitsJson.h"
 
 namespace ash {
 namespace {

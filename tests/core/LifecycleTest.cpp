@@ -3,6 +3,7 @@
 #include "platform/core/SingleInstance.h"
 #include "platform/core/Log.h"
 #include "support/TestEngine.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <string>
 #include <vector>

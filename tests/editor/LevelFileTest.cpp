@@ -4,6 +4,7 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Registry.h"
 #include "support/TestEngine.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <gtest/gtest.h>
 

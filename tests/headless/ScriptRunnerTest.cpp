@@ -2,6 +2,7 @@
 #include "platform/core/Registry.h"
 #include "platform/headless/ScriptRunner.h"
 #include "support/TestEngine.h"
+#include "platform/core/FieldTraitsJson.h"
 
 namespace ash {
 namespace {

@@ -8,6 +8,7 @@
 #include "state/RecordHandlers.h"
 #include "state/SaveFile.h"
 #include "state/StateTestSupport.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <pugixml.hpp>
 

@@ -4,6 +4,7 @@
 #include "state/Provider.h"
 #include "state/RecordHandlers.h"
 #include "state/SaveRecord.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <optional>
 

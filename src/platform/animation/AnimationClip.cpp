@@ -1,4 +1,5 @@
 #include "platform/animation/AnimationClip.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,6 +15,7 @@
 // "parent" (the object's parent), "upwards" (the first object from this one up that has it).
 #include "platform/core/FieldTraits.h"
 
+#include <nlohmann/json.hpp>
 #include <array>
 #include <string>
 #include <vector>

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <cmath>
 #include <limits>

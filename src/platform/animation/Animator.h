@@ -21,6 +21,7 @@
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/Component.h"
 
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <set>
 #include <string>

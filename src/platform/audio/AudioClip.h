@@ -61,7 +61,9 @@ struct FieldTraits<AudioClipRef> {
         c = std::move(loaded);
         return true;
     }
-    static bool FromJson(const nlohmann::json& j, AudioClipRef& c, std::string& err) {
+    // Templates so that the JSON code is compiled only where data is read (FieldTraitsJson.h).
+    template <class J = nlohmann::json>
+    static bool FromJson(const J& j, AudioClipRef& c, std::string& err) {
         if (j.is_null()) {
             c.reset();
             return true;
@@ -70,10 +72,11 @@ struct FieldTraits<AudioClipRef> {
             err = "expected a sound name";
             return false;
         }
-        return FromString(j.get<std::string>(), c, err);
+        return FromString(j.template get<std::string>(), c, err);
     }
-    static nlohmann::json ToJson(const AudioClipRef& c) {
-        return c ? nlohmann::json(c->name()) : nlohmann::json(nullptr);
+    template <class J = nlohmann::json>
+    static J ToJson(const AudioClipRef& c) {
+        return c ? J(c->name()) : J(nullptr);
     }
     static bool FromArg(const Arg& a, AudioClipRef& c, std::string& err) {
         if (std::holds_alternative<std::monostate>(a)) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
+#include "platform/core/FieldTraitsJson.h"
 
 namespace ash {
 

@@ -1,6 +1,7 @@
 // Registrations of the core component types.
 #include "platform/core/Registry.h"
 #include "platform/core/Transform.h"
+#include "platform/core/FieldTraitsJson.h"
 
 namespace ash {
 

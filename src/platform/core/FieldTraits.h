@@ -1,14 +1,16 @@
 #pragma once
 // How each field type is read from data, shown as text, converted from call arguments and copied.
+// The JSON halves of the generic traits are in FieldTraitsJson.h (for .cpp files only).
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/NumberFormat.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -41,6 +43,9 @@ bool ParseBool(std::string_view s, bool& out);
 std::string JoinVector(const float* v, int n);
 bool SplitVector(std::string_view s, float* out, int n, std::string& err);
 bool JsonVector(const nlohmann::json& j, float* out, int n, std::string& err);
+// Out of line so that field code does not instantiate the JSON parser and writer everywhere.
+bool ParseJsonText(std::string_view s, nlohmann::json& out, std::string& err);
+std::string JsonText(const nlohmann::json& j);  // compact
 }  // namespace detail
 
 template <class T, class Enable = void>
@@ -56,19 +61,8 @@ struct FieldTraits<bool> {
         err = "not a bool: '" + std::string(s) + "'";
         return false;
     }
-    static bool FromJson(const nlohmann::json& j, bool& v, std::string& err) {
-        if (j.is_boolean()) {
-            v = j.get<bool>();
-            return true;
-        }
-        if (j.is_number_integer()) {
-            v = j.get<int>() != 0;
-            return true;
-        }
-        err = "expected a bool";
-        return false;
-    }
-    static nlohmann::json ToJson(bool v) { return v; }
+    static bool FromJson(const nlohmann::json& j, bool& v, std::string& err);
+    static nlohmann::json ToJson(bool v);
     static bool FromArg(const Arg& a, bool& v, std::string& err) {
         if (auto* b = std::get_if<bool>(&a)) {
             v = *b;
@@ -112,19 +106,8 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
         err = "not a number: '" + std::string(s) + "'";
         return false;
     }
-    static bool FromJson(const nlohmann::json& j, T& v, std::string& err) {
-        if (j.is_number()) {
-            v = j.get<T>();
-            return true;
-        }
-        if (j.is_boolean()) {
-            v = j.get<bool>() ? 1 : 0;
-            return true;
-        }
-        err = "expected a number";
-        return false;
-    }
-    static nlohmann::json ToJson(T v) { return v; }
+    static bool FromJson(const nlohmann::json& j, T& v, std::string& err);
+    static nlohmann::json ToJson(T v);
     static bool FromArg(const Arg& a, T& v, std::string& err) {
         if (auto* i = std::get_if<int>(&a)) {
             v = static_cast<T>(*i);
@@ -170,21 +153,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
         err = "unknown value '" + std::string(s) + "'";
         return false;
     }
-    static bool FromJson(const nlohmann::json& j, E& v, std::string& err) {
-        if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
-            return true;
-        }
-        if (j.is_string()) return FromString(j.get<std::string>(), v, err);
-        err = "expected an enumeration name or number";
-        return false;
-    }
-    static nlohmann::json ToJson(E v) {
-        if constexpr (EnumNames<E>::kHas)
-            return ToString(v);
-        else
-            return static_cast<int>(v);
-    }
+    static bool FromJson(const nlohmann::json& j, E& v, std::string& err);
+    static nlohmann::json ToJson(E v);
     static bool FromArg(const Arg& a, E& v, std::string& err) {
         if (auto* i = std::get_if<int>(&a)) {
             v = static_cast<E>(*i);
@@ -206,15 +176,8 @@ struct FieldTraits<std::string> {
         v = s;
         return true;
     }
-    static bool FromJson(const nlohmann::json& j, std::string& v, std::string& err) {
-        if (j.is_string()) {
-            v = j.get<std::string>();
-            return true;
-        }
-        err = "expected a text";
-        return false;
-    }
-    static nlohmann::json ToJson(const std::string& v) { return v; }
+    static bool FromJson(const nlohmann::json& j, std::string& v, std::string& err);
+    static nlohmann::json ToJson(const std::string& v);
     static bool FromArg(const Arg& a, std::string& v, std::string& err) {
         if (std::holds_alternative<std::monostate>(a) || std::holds_alternative<Object*>(a)) {
             err = "expected a text, got " + ArgToString(a);
@@ -239,11 +202,7 @@ struct VectorTraits {
     static bool FromJson(const nlohmann::json& j, V& v, std::string& err) {
         return detail::JsonVector(j, Ptr(v), N, err);
     }
-    static nlohmann::json ToJson(const V& v) {
-        auto a = nlohmann::json::array();
-        for (int i = 0; i < N; ++i) a.push_back(Ptr(v)[i]);
-        return a;
-    }
+    static nlohmann::json ToJson(const V& v);
     static bool FromArg(const Arg& a, V& v, std::string& err) {
         if (auto* s = std::get_if<std::string>(&a)) return FromString(*s, v, err);
         err = "expected a vector 'x|y|z', got " + ArgToString(a);
@@ -271,6 +230,24 @@ struct FieldTraits<Color> : VectorTraits<Color, 4> {
     static bool FromJson(const nlohmann::json& j, Color& v, std::string& err);
 };
 
+// Compiled once, in Registry.cpp: fields of these types need no JSON code where they are registered.
+extern template struct FieldTraits<short>;
+extern template struct FieldTraits<unsigned short>;
+extern template struct FieldTraits<int>;
+extern template struct FieldTraits<unsigned>;
+extern template struct FieldTraits<long>;
+extern template struct FieldTraits<unsigned long>;
+extern template struct FieldTraits<long long>;
+extern template struct FieldTraits<unsigned long long>;
+extern template struct FieldTraits<signed char>;
+extern template struct FieldTraits<unsigned char>;
+extern template struct FieldTraits<float>;
+extern template struct FieldTraits<double>;
+extern template struct VectorTraits<Vec2, 2>;
+extern template struct VectorTraits<Vec3, 3>;
+extern template struct VectorTraits<Vec4, 4>;
+extern template struct VectorTraits<Color, 4>;
+
 // Rotations are written as Euler angles in degrees.
 template <>
 struct FieldTraits<Quat> {
@@ -289,7 +266,7 @@ struct FieldTraits<Quat> {
         q = math::Euler(e);
         return true;
     }
-    static nlohmann::json ToJson(const Quat& q) { return FieldTraits<Vec3>::ToJson(math::ToEuler(q)); }
+    static nlohmann::json ToJson(const Quat& q);
     static bool FromArg(const Arg& a, Quat& q, std::string& err) {
         if (auto* s = std::get_if<std::string>(&a)) return FromString(*s, q, err);
         err = "expected Euler angles 'x|y|z'";
@@ -346,23 +323,8 @@ struct FieldTraits<Ref<T>> {
         r = t;
         return true;
     }
-    static bool FromJson(const nlohmann::json& j, Ref<T>& r, std::string& err) {
-        if (j.is_null()) {
-            r = nullptr;
-            return true;
-        }
-        if (!j.is_string()) {
-            err = "expected an object path";
-            return false;
-        }
-        r.setPath(j.get<std::string>());
-        return true;
-    }
-    static nlohmann::json ToJson(const Ref<T>& r) {
-        if (r.hasPath()) return r.path();
-        if (!r.get()) return nullptr;
-        return detail::ObjectPath(r.get());
-    }
+    static bool FromJson(const nlohmann::json& j, Ref<T>& r, std::string& err);
+    static nlohmann::json ToJson(const Ref<T>& r);
     static bool FromArg(const Arg& a, Ref<T>& r, std::string& err) {
         if (auto* o = std::get_if<Object*>(&a)) {
             r = detail::FromObject<T>(*o);
@@ -407,9 +369,7 @@ struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
         err = "pointers are not data";
         return false;
     }
-    static nlohmann::json ToJson(T* p) {
-        return p ? nlohmann::json(detail::ObjectPath(p)) : nlohmann::json(nullptr);
-    }
+    static nlohmann::json ToJson(T* p);
     static bool FromArg(const Arg& a, T*& p, std::string& err) {
         Ref<T> r;
         if (!FieldTraits<Ref<T>>::FromArg(a, r, err)) return false;
@@ -432,46 +392,151 @@ struct FieldTraits<std::vector<T>> {
         }
         return s + "]";
     }
-    static bool FromString(std::string_view s, std::vector<T>& v, std::string& err) {
-        nlohmann::json j = nlohmann::json::parse(s, nullptr, false);
-        if (j.is_discarded()) {
-            err = "expected a JSON list";
-            return false;
-        }
-        return FromJson(j, v, err);
-    }
-    static bool FromJson(const nlohmann::json& j, std::vector<T>& v, std::string& err) {
-        if (!j.is_array()) {
-            err = "expected a list";
-            return false;
-        }
-        std::vector<T> out(j.size());
-        for (size_t i = 0; i < j.size(); ++i)
-            if (!E::FromJson(j[i], out[i], err)) {
-                err = "[" + std::to_string(i) + "]: " + err;
-                return false;
-            }
-        v = std::move(out);
-        return true;
-    }
-    static nlohmann::json ToJson(const std::vector<T>& v) {
-        auto a = nlohmann::json::array();
-        for (auto& e : v) a.push_back(E::ToJson(e));
-        return a;
-    }
+    static bool FromString(std::string_view s, std::vector<T>& v, std::string& err);
+    static bool FromJson(const nlohmann::json& j, std::vector<T>& v, std::string& err);
+    static nlohmann::json ToJson(const std::vector<T>& v);
     static bool FromArg(const Arg& a, std::vector<T>& v, std::string& err) {
         if (auto* s = std::get_if<std::string>(&a)) return FromString(*s, v, err);
         err = "expected a list";
         return false;
     }
     static void Copy(const std::vector<T>& s, std::vector<T>& d) {
-        d.resize(s.size());
-        for (size_t i = 0; i < s.size(); ++i) E::Copy(s[i], d[i]);
+        if constexpr (std::is_same_v<T, bool>) {
+            d = s;
+        } else {
+            d.resize(s.size());
+            for (size_t i = 0; i < s.size(); ++i) E::Copy(s[i], d[i]);
+        }
     }
     static void VisitRefs(std::vector<T>& v, RefVisitor& vis) {
         if constexpr (E::kHasRefs)
             for (auto& e : v) E::VisitRefs(e, vis);
     }
 };
+
+// ---- plain structs ---------------------------------------------------------------------------
+//
+// A plain struct lists its members once, at namespace ash scope after the struct:
+//   ASH_STRUCT_FIELDS(FOVKick, FOVIncrease, TimeToIncrease, TimeToDecrease);
+// Data writes it as an object keyed by member name; absent keys keep the member's value, unknown
+// keys are refused, and a bad member leaves the whole value as it was. Text is the same JSON.
+// ASH_STRUCT_FIELDS_SHORT also accepts a bare value for the first member ("text" for an option),
+// writes the bare value while the other members are at their defaults, and shows the first member
+// as the text.
+
+template <class T>
+struct StructMembers;
+
+namespace detail {
+template <class T, class M>
+struct Member {
+    const char* name;
+    M T::*ptr;
+    using Type = M;
+};
+template <class Tuple>
+struct AnyRefs;
+template <class... M>
+struct AnyRefs<std::tuple<M...>> {
+    static constexpr bool value = (FieldTraits<typename M::Type>::kHasRefs || ...);
+};
+}  // namespace detail
+
+template <class T, bool Short = false>
+struct StructTraits {
+    using Members = decltype(StructMembers<T>::Get());
+    static constexpr bool kHasRefs = detail::AnyRefs<Members>::value;
+
+    static bool FromJson(const nlohmann::json& j, T& v, std::string& err);
+    static nlohmann::json ToJson(const T& v);
+    static std::string ToString(const T& v);
+    static bool FromString(std::string_view s, T& v, std::string& err);
+    static bool FromArg(const Arg& a, T& v, std::string& err) {
+        if constexpr (Short) {
+            T out{};
+            const auto first = std::get<0>(StructMembers<T>::Get());
+            if (!FieldTraits<typename std::decay_t<decltype(first)>::Type>::FromArg(a, out.*first.ptr, err))
+                return false;
+            v = std::move(out);
+            return true;
+        } else {
+            if (auto* s = std::get_if<std::string>(&a)) return FromString(*s, v, err);
+            err = "expected a JSON object, got " + ArgToString(a);
+            return false;
+        }
+    }
+    static void Copy(const T& s, T& d) {
+        std::apply(
+            [&](const auto&... m) {
+                (FieldTraits<typename std::decay_t<decltype(m)>::Type>::Copy(s.*m.ptr, d.*m.ptr), ...);
+            },
+            StructMembers<T>::Get());
+    }
+    static void VisitRefs(T& v, RefVisitor& vis) {
+        std::apply(
+            [&](const auto&... m) {
+                (([&] {
+                     using F = FieldTraits<typename std::decay_t<decltype(m)>::Type>;
+                     if constexpr (F::kHasRefs) F::VisitRefs(v.*m.ptr, vis);
+                 }()),
+                 ...);
+            },
+            StructMembers<T>::Get());
+    }
+
+  private:
+    static bool RestAtDefault(const T& v) {
+        const T d{};
+        bool same = true, first = true;
+        std::apply(
+            [&](const auto&... m) {
+                (([&] {
+                     if (!first) same = same && v.*m.ptr == d.*m.ptr;
+                     first = false;
+                 }()),
+                 ...);
+            },
+            StructMembers<T>::Get());
+        return same;
+    }
+};
+
+#define ASH_STRUCT_MEMBER_(T, m)               \
+    ::ash::detail::Member<T, decltype(T::m)> { \
+#m, &T::m                              \
+    }
+#define ASH_STRUCT_EXPAND_(x) x
+#define ASH_STRUCT_PICK_(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, N, ...) N
+#define ASH_STRUCT_M1_(T, a) ASH_STRUCT_MEMBER_(T, a)
+#define ASH_STRUCT_M2_(T, a, ...) ASH_STRUCT_MEMBER_(T, a), ASH_STRUCT_EXPAND_(ASH_STRUCT_M1_(T, __VA_ARGS__))
+#define ASH_STRUCT_M3_(T, a, ...) ASH_STRUCT_MEMBER_(T, a), ASH_STRUCT_EXPAND_(ASH_STRUCT_M2_(T, __VA_ARGS__))
+#define ASH_STRUCT_M4_(T, a, ...) ASH_STRUCT_MEMBER_(T, a), ASH_STRUCT_EXPAND_(ASH_STRUCT_M3_(T, __VA_ARGS__))
+#define ASH_STRUCT_M5_(T, a, ...) ASH_STRUCT_MEMBER_(T, a), ASH_STRUCT_EXPAND_(ASH_STRUCT_M4_(T, __VA_ARGS__))
+#define ASH_STRUCT_M6_(T, a, ...) ASH_STRUCT_MEMBER_(T, a), ASH_STRUCT_EXPAND_(ASH_STRUCT_M5_(T, __VA_ARGS__))
+#define ASH_STRUCT_M7_(T, a, ...) ASH_STRUCT_MEMBER_(T, a), ASH_STRUCT_EXPAND_(ASH_STRUCT_M6_(T, __VA_ARGS__))
+#define ASH_STRUCT_M8_(T, a, ...) ASH_STRUCT_MEMBER_(T, a), ASH_STRUCT_EXPAND_(ASH_STRUCT_M7_(T, __VA_ARGS__))
+#define ASH_STRUCT_M9_(T, a, ...) ASH_STRUCT_MEMBER_(T, a), ASH_STRUCT_EXPAND_(ASH_STRUCT_M8_(T, __VA_ARGS__))
+#define ASH_STRUCT_M10_(T, a, ...) \
+    ASH_STRUCT_MEMBER_(T, a), ASH_STRUCT_EXPAND_(ASH_STRUCT_M9_(T, __VA_ARGS__))
+#define ASH_STRUCT_M11_(T, a, ...) \
+    ASH_STRUCT_MEMBER_(T, a), ASH_STRUCT_EXPAND_(ASH_STRUCT_M10_(T, __VA_ARGS__))
+#define ASH_STRUCT_M12_(T, a, ...) \
+    ASH_STRUCT_MEMBER_(T, a), ASH_STRUCT_EXPAND_(ASH_STRUCT_M11_(T, __VA_ARGS__))
+#define ASH_STRUCT_MEMBERS_(T, ...)                                                                     \
+    ASH_STRUCT_EXPAND_(ASH_STRUCT_PICK_(__VA_ARGS__, ASH_STRUCT_M12_, ASH_STRUCT_M11_, ASH_STRUCT_M10_, \
+                                        ASH_STRUCT_M9_, ASH_STRUCT_M8_, ASH_STRUCT_M7_, ASH_STRUCT_M6_, \
+                                        ASH_STRUCT_M5_, ASH_STRUCT_M4_, ASH_STRUCT_M3_, ASH_STRUCT_M2_, \
+                                        ASH_STRUCT_M1_)(T, __VA_ARGS__))
+#define ASH_STRUCT_FIELDS_IMPL_(T, Short, ...)                                                       \
+    template <>                                                                                      \
+    struct StructMembers<T> {                                                                        \
+        static constexpr auto Get() { return std::make_tuple(ASH_STRUCT_MEMBERS_(T, __VA_ARGS__)); } \
+    };                                                                                               \
+    template <>                                                                                      \
+    struct FieldTraits<T> : StructTraits<T, Short> {                                                 \
+        static std::string Name() { return #T; }                                                     \
+    }
+#define ASH_STRUCT_FIELDS(T, ...) ASH_STRUCT_FIELDS_IMPL_(T, false, __VA_ARGS__)
+#define ASH_STRUCT_FIELDS_SHORT(T, ...) ASH_STRUCT_FIELDS_IMPL_(T, true, __VA_ARGS__)
 
 }  // namespace ash

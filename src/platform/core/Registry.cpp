@@ -1,5 +1,7 @@
 #include "platform/core/Registry.h"
 
+#include "platform/core/FieldTraitsJson.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -130,6 +132,19 @@ std::string ArgToString(const Arg& a) {
 
 namespace detail {
 
+bool ParseJsonText(std::string_view s, nlohmann::json& out, std::string& err) {
+    out = nlohmann::json::parse(s, nullptr, false);
+    if (out.is_discarded()) {
+        err = "expected JSON";
+        return false;
+    }
+    return true;
+}
+
+std::string JsonText(const nlohmann::json& j) {
+    return j.dump();
+}
+
 void ReportUnsavable(const std::string& field) {
     Log::Error("field '{}' is declared for a file, but its type is not a plain value: it is left out", field);
 }
@@ -245,5 +260,58 @@ bool FieldTraits<Color>::FromJson(const nlohmann::json& j, Color& v, std::string
     }
     return VectorTraits<Color, 4>::FromJson(j, v, err);
 }
+
+// ---- the JSON side of the plain types, compiled once ---------------------------------------
+
+bool FieldTraits<bool>::FromJson(const nlohmann::json& j, bool& v, std::string& err) {
+    if (j.is_boolean()) {
+        v = j.get<bool>();
+        return true;
+    }
+    if (j.is_number_integer()) {
+        v = j.get<int>() != 0;
+        return true;
+    }
+    err = "expected a bool";
+    return false;
+}
+
+nlohmann::json FieldTraits<bool>::ToJson(bool v) {
+    return v;
+}
+
+bool FieldTraits<std::string>::FromJson(const nlohmann::json& j, std::string& v, std::string& err) {
+    if (j.is_string()) {
+        v = j.get<std::string>();
+        return true;
+    }
+    err = "expected a text";
+    return false;
+}
+
+nlohmann::json FieldTraits<std::string>::ToJson(const std::string& v) {
+    return v;
+}
+
+nlohmann::json FieldTraits<Quat>::ToJson(const Quat& q) {
+    return FieldTraits<Vec3>::ToJson(math::ToEuler(q));
+}
+
+template struct FieldTraits<short>;
+template struct FieldTraits<unsigned short>;
+template struct FieldTraits<int>;
+template struct FieldTraits<unsigned>;
+template struct FieldTraits<long>;
+template struct FieldTraits<unsigned long>;
+template struct FieldTraits<long long>;
+template struct FieldTraits<unsigned long long>;
+template struct FieldTraits<signed char>;
+template struct FieldTraits<unsigned char>;
+template struct FieldTraits<float>;
+template struct FieldTraits<double>;
+template struct VectorTraits<Vec2, 2>;
+template struct VectorTraits<Vec3, 3>;
+template struct VectorTraits<Vec4, 4>;
+template struct VectorTraits<Color, 4>;
 
 }  // namespace ash

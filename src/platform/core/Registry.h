@@ -93,7 +93,6 @@ struct FieldInfo {
     std::function<std::string(const Component&)> toString;
     std::function<bool(Component&, std::string_view, std::string&)> fromString;
     std::function<bool(Component&, const nlohmann::json&, std::string&)> fromJson;
-    std::function<nlohmann::json(const Component&)> toJson;
     std::function<void(const Component&, Component&)> copy;
     std::function<void(Component&, RefVisitor&)> visitRefs;  // empty when the field holds no references
 };
@@ -185,9 +184,6 @@ class TypeBuilder {
                     FieldTraits<M>::VisitRefs(static_cast<T&>(c).*member, v);
                 };
         }
-        f.toJson = [member](const Component& c) {
-            return FieldTraits<M>::ToJson(static_cast<const T&>(c).*member);
-        };
         if constexpr (kScalar<M>) {
             f.scalarIndex = static_cast<int>(ScalarValue(ToScalar(M{})).index());
             f.getScalar = [member](const Component& c) { return ToScalar(static_cast<const T&>(c).*member); };
@@ -239,9 +235,6 @@ class TypeBuilder {
             if (!FieldTraits<V>::FromJson(j, v, err)) return false;
             set(static_cast<T&>(c), v);
             return true;
-        };
-        f.toJson = [get](const Component& c) {
-            return FieldTraits<V>::ToJson(get(static_cast<const T&>(c)));
         };
         f.copy = [get, set](const Component& s, Component& d) {
             set(static_cast<T&>(d), get(static_cast<const T&>(s)));

@@ -2,6 +2,7 @@
 
 #include "platform/core/Registry.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/core/FieldTraitsJson.h"
 
 namespace ash {
 

@@ -4,6 +4,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BulletWorld.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <algorithm>
 #include <cmath>

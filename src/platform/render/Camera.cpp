@@ -4,6 +4,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <cmath>
 

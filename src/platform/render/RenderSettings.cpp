@@ -1,6 +1,7 @@
 #include "platform/render/RenderSettings.h"
 
 #include "platform/core/Registry.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <algorithm>
 

@@ -4,6 +4,7 @@
 #include "platform/core/Registry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Layout.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <algorithm>
 

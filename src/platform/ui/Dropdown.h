@@ -15,41 +15,8 @@ struct OptionData {
     bool operator==(const OptionData&) const = default;
 };
 
-template <>
-struct FieldTraits<OptionData> {
-    static constexpr bool kHasRefs = false;
-    static std::string Name() { return "option"; }
-    static std::string ToString(const OptionData& o) { return o.text; }
-    static bool FromString(std::string_view s, OptionData& o, std::string&) {
-        o = {std::string(s), {}};
-        return true;
-    }
-    // "text" or {"text": "...", "image": "icons/x"}
-    static bool FromJson(const nlohmann::json& j, OptionData& o, std::string& err) {
-        if (j.is_string()) {
-            o = {j.get<std::string>(), {}};
-            return true;
-        }
-        if (!j.is_object()) {
-            err = "expected an option text or {\"text\", \"image\"}";
-            return false;
-        }
-        o.text = j.value("text", std::string());
-        if (j.contains("image") && !FieldTraits<Sprite>::FromJson(j["image"], o.image, err)) return false;
-        return true;
-    }
-    static nlohmann::json ToJson(const OptionData& o) {
-        if (o.image.empty()) return o.text;
-        return {{"text", o.text}, {"image", o.image.name}};
-    }
-    static bool FromArg(const Arg& a, OptionData& o, std::string& err) {
-        std::string s;
-        if (!FieldTraits<std::string>::FromArg(a, s, err)) return false;
-        o = {s, {}};
-        return true;
-    }
-    static void Copy(const OptionData& s, OptionData& d) { d = s; }
-};
+// "text" or {"text": "...", "image": "icons/x"}
+ASH_STRUCT_FIELDS_SHORT(OptionData, text, image);
 
 class Dropdown : public Selectable, public IPointerClickHandler {
   public:

@@ -4,6 +4,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <algorithm>
 #include <set>

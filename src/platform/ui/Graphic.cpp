@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
 #include "platform/ui/Canvas.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,6 +2,7 @@
 
 #include "platform/core/Registry.h"
 #include "platform/input/Input.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <algorithm>
 #include <cstring>

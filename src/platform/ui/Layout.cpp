@@ -5,6 +5,7 @@
 #include "platform/core/Registry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <algorithm>
 

@@ -4,6 +4,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/Canvas.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <algorithm>
 #include <cmath>

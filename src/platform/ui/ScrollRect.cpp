@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <cmath>
 

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/ui/Canvas.h"
+#include "platform/core/FieldTraitsJson.h"
 
 #include <algorithm>
 #include <cmath>

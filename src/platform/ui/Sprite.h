@@ -23,7 +23,9 @@ struct FieldTraits<Sprite> {
         v.name = (s == "null") ? std::string() : std::string(s);
         return true;
     }
-    static bool FromJson(const nlohmann::json& j, Sprite& v, std::string& err) {
+    // Templates so that the JSON code is compiled only where data is read (FieldTraitsJson.h).
+    template <class J = nlohmann::json>
+    static bool FromJson(const J& j, Sprite& v, std::string& err) {
         if (j.is_null()) {
             v.name.clear();
             return true;
@@ -32,11 +34,12 @@ struct FieldTraits<Sprite> {
             err = "expected a picture name";
             return false;
         }
-        v.name = j.get<std::string>();
+        v.name = j.template get<std::string>();
         return true;
     }
-    static nlohmann::json ToJson(const Sprite& s) {
-        return s.name.empty() ? nlohmann::json(nullptr) : nlohmann::json(s.name);
+    template <class J = nlohmann::json>
+    static J ToJson(const Sprite& s) {
+        return s.name.empty() ? J(nullptr) : J(s.name);
     }
     static bool FromArg(const Arg& a, Sprite& v, std::string& err) {
         if (std::holds_alternative<std::monostate>(a)) {

@@ -4,6 +4,7 @@
 //   [{"target": "/UI/Settings", "component": "GameSettings", "method": "SetMusicVolume", "dynamic": true}]
 #include "platform/core/CallList.h"
 
+#include <nlohmann/json.hpp>
 #include <functional>
 #include <string>
 #include <utility>
