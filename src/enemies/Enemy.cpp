@@ -1,5 +1,6 @@
 #include "enemies/Enemy.h"
 
+#include "platform/core/FieldTraitsJson.h"
 #include "platform/core/Registry.h"
 
 namespace ash {

@@ -1,4 +1,5 @@
 // The player's declaration, with its part of a level save: the "Player" element.
+#include "platform/core/FieldTraitsJson.h"
 #include "platform/core/Registry.h"
 #include "platform/render/Camera.h"
 #include "player/FirstPersonController.h"
