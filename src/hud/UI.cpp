@@ -100,6 +100,10 @@ void UI::ShowWeaponSwitchButtons() {
         if (GameObject* b = gameObject().FindChild(name)) b->SetActive(true);
 }
 
+void UI::ShowInventoryButton() {
+    if (GameObject* b = gameObject().FindChild("ButtonInventory")) b->SetActive(true);
+}
+
 // The gauges, offers and panels below belong to the HUD proper, which draws them.
 void UI::UpdateHealthBar(float, float) {}
 void UI::UpdateEnergyBar(float, float) {}

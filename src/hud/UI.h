@@ -54,6 +54,7 @@ class UI : public SingleInstance<UI> {
     virtual void ChangeWeapon(std::string name);
     virtual void UpdateInventory();
     virtual void ShowWeaponSwitchButtons();
+    virtual void ShowInventoryButton();
 
     // Vitals and offers.
     virtual void UpdateHealthBar(float hp, float maxHp);

@@ -41,6 +41,14 @@ void Vibrate(int milliseconds) {
         }
 }
 
+// The PSI powers live in their own component on the player, reached through its declaration.
+void SetField(Component& c, const char* name, ScalarValue v) {
+    if (const FieldInfo* f = c.typeInfo() ? c.typeInfo()->FindField(name) : nullptr; f && f->setScalar)
+        f->setScalar(c, v);
+    else
+        Log::Warn("[Player] {} has no field {}", c.typeName(), name);
+}
+
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
     float d = std::min(1.f, std::abs(glm::dot(from, to)));
     float angle = 2.f * std::acos(d) * math::kRad2Deg;
@@ -281,6 +289,8 @@ void Player::Initialize() {
     // The rates have just been loaded: the firearm in hand is ready as on any switch.
     if (Handgun* h = activeWeaponComponent.get()) h->_rateoffire = h->rateOfFire;
 
+    LoadPsi(*p);
+
     const std::string& bonus = p->weaponForIncreasePower;
     const char* boosted = bonus == "Pistol"    ? "Handgun"
                           : bonus == "Automat" ? "Automat"
@@ -296,6 +306,31 @@ void Player::Initialize() {
         Log::Warn("[Player] weaponForIncreasePower \"{}\" names no firearm", bonus);
     }
     if (p->infinityAmmoIsGet) SetInfinityAmmoForAllWeapons();
+}
+
+void Player::LoadPsi(const Provider& p) {
+    if (p.energyShot || p.breakMind || p.hellFire)
+        if (UI* ui = UI::Instance()) ui->ShowInventoryButton();
+    Component* psi = gameObject().GetComponentByTypeName("PSI");
+    if (!psi) return;
+    if (p.energyShot) {
+        SetField(*psi, "energyShot", true);
+        SetField(*psi, "energyShotDamage", p.energyShotDmg);
+    }
+    if (p.breakMind) {
+        SetField(*psi, "breakMind", true);
+        SetField(*psi, "breakMindTimer", p.breakMindTimer);
+    }
+    if (p.hellFire) {
+        SetField(*psi, "hellfire", true);
+        SetField(*psi, "hellfireDamage", p.hellFireDmg);
+    }
+    if (!p.activePSI.empty()) {
+        std::string result, error;
+        Arg arg = p.activePSI;
+        if (!Registry::Invoke(*psi, "ChangePSI", std::span<const Arg>(&arg, 1), result, error))
+            Log::Warn("[Player] PSI.ChangePSI failed: {}", error);
+    }
 }
 
 // ---- firearms ------------------------------------------------------------------------------

@@ -91,6 +91,7 @@ class Player : public SingleInstance<Player> {
     void ApplyPreferences();
     void SelectInterfaceStyle();
     void LoadWeapons(const Provider& p);
+    void LoadPsi(const Provider& p);
     void ChangeWeaponBy(int step);
     void Aim();
     void Turn();

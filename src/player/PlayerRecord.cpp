@@ -52,7 +52,10 @@ void Write(save::RecordWriter& w, const Player& pl) {
     w.Float("Armor", pl.armor);
     w.Float("MaxArmor", pl.maxArmor);
     w.Text("CurrWeapon", pl.activeWeapon ? pl.activeWeapon->name : std::string("Handgun"));
-    w.Text("CurrPSI", p ? p->activePSI : std::string());
+    std::string psi = p ? p->activePSI : std::string();
+    if (const Component* c = pl.gameObject().GetComponentByTypeName("PSI"))
+        if (const FieldInfo* f = c->typeInfo()->FindField("activePsi")) psi = f->toString(*c);
+    w.Text("CurrPSI", psi);
     for (const WeaponBlock& b : kWeaponBlocks) {
         if (b.owned) w.Bool(("Has" + std::string(b.saved)).c_str(), pl.HasWeapon(b.weapon));
         const Handgun* h = pl.WeaponComponent(b.weapon);
