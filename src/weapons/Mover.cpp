@@ -18,6 +18,9 @@ namespace ash {
 
 void Mover::Start() {
     if (moveAfterStart) _process = true;
+    // The player's own shots never stop on the player, whatever the template says.
+    if (!isEnemyBullet)
+        if (auto* km = GetComponent<KinematicMover>()) km->layerMask &= Layers::kPlayerProjectile;
 }
 
 void Mover::StartMove() {

@@ -35,6 +35,7 @@ class RecordingUI : public UI {
     void ShowBonusAmmoButton() override { ++calls["ShowBonusAmmoButton"]; }
     void ShowResurrectPanel() override { ++calls["ShowResurrectPanel"]; }
     void ShowDeathPanel() override { ++calls["ShowDeathPanel"]; }
+    void TakeItem(int32_t index) override { ++calls["TakeItem" + std::to_string(index)]; }
     void ShowReloadingSlider(float speed, float length) override {
         ++calls["ShowReloadingSlider"];
         UI::ShowReloadingSlider(speed, length);

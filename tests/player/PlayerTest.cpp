@@ -1,6 +1,7 @@
 #include "PlayerFixture.h"
 
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,45 @@ TEST_F(PlayerTest, TheTurnAboutEndsFacingBackWithTheLookRestored) {
     EXPECT_TRUE(player->fpsContoller->enabled());
     EXPECT_NEAR(player->transform().forward().z, -1, 1e-4);
     // The restored look keeps the new heading.
+    Step(10);
+    EXPECT_NEAR(player->transform().forward().z, -1, 1e-4);
+}
+
+TEST_F(PlayerTest, GamepadButtonsFireReloadTurnAndSwitchOrTakeItems) {
+    provider->automat = true;
+    provider->gunCurrAmmo = 5;
+    MakePlayer();
+    Step();
+    InputBackend* pad = Input::Backend();
+    auto press = [&](int button) {
+        pad->GamepadButton(button, true);
+        Step();
+        pad->GamepadButton(button, false);
+        Step();
+    };
+    pad->GamepadButton(0, true);
+    Step(2);
+    EXPECT_TRUE(Gun("Handgun")->_shooting);
+    EXPECT_EQ(Gun("Handgun")->currAmmo, 4);
+    pad->GamepadButton(0, false);
+    Step();
+    EXPECT_FALSE(Gun("Handgun")->_shooting);
+    press(1);
+    EXPECT_TRUE(Gun("Handgun")->_reloading);
+
+    press(5);
+    EXPECT_EQ(player->activeWeapon->name, "Automat");
+    press(4);
+    EXPECT_EQ(player->activeWeapon->name, "Handgun");
+    // With the item selector open the same buttons take its items instead.
+    ui->itemSelectorOpen = true;
+    press(4);
+    press(5);
+    EXPECT_EQ(player->activeWeapon->name, "Handgun");
+    EXPECT_EQ(ui->Count("TakeItem0"), 1);
+    EXPECT_EQ(ui->Count("TakeItem1"), 1);
+
+    press(3);
     Step(10);
     EXPECT_NEAR(player->transform().forward().z, -1, 1e-4);
 }

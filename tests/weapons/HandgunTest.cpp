@@ -205,6 +205,8 @@ TEST_F(HandgunTest, ProjectilesHitPassThePlayerAndExpireInTheOpen) {
     player->gameObject().AddComponent<CapsuleCollider>()->height = 1.8f;
     Handgun* plasmer = InHand();
     plasmer->bullet = "weapons/PlasmaBolt";
+    // Something of the player's in the line of fire (a layer-mate of its body): passed through.
+    Ahead("PlayerPart", 4, "Player", Layers::Player);
     RecordingEnemy* enemy = EnemyAhead(10);
     Step();
     plasmer->Shoot();
