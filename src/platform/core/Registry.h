@@ -3,6 +3,9 @@
 // ASH_REGISTER: its fields (with what each is for), its operations, and through Use() the codecs of
 // other modules (save records, level-file attributes) that are built from the same declaration.
 // Templates, configured calls, animation events, the automation runner and the editor read it.
+// A .cpp that registers fields also includes platform/core/FieldTraitsJson.h: the JSON readers of
+// enumerations, references, lists and structs are compiled there (a missing include shows as an
+// undefined FieldTraits<...>::FromJson at link time).
 #include "platform/core/Component.h"
 #include "platform/core/FieldTraits.h"
 
@@ -50,6 +53,7 @@ struct FieldSpec {
     constexpr FieldSpec OnlyWith(const char* attribute) const {
         return With(&FieldSpec::onlyWith, attribute);
     }
+    constexpr FieldSpec InLevel(const char* attribute) const { return With(&FieldSpec::levelAs, attribute); }
 
   private:
     template <class M, class V>
@@ -348,8 +352,16 @@ bool RegisterType(const char* name, void (*fill)(TypeBuilder<T>&)) {
 
 }  // namespace ash
 
-// Registers component `Type` (derived from `Base`) with the fields and operations listed in the body:
-//   ASH_REGISTER(Door, Component) { t.Field("speed", &Door::speed); t.Method("Open", &Door::Open); }
+// Registers component `Type` (derived from `Base`) with everything listed in the body, the one
+// declaration of the component:
+//   ASH_REGISTER(Door, Component) {
+//       t.Field("speed", &Door::speed, InLevel("DoorSpeed"));         // designer data
+//       t.Field("open", &Door::open, Saved("DoorOpened").Runtime());  // saved working state
+//       t.Field("travel", &Door::travel, kRuntime);                   // working state
+//       t.Method("Open", &Door::Open);
+//       t.Use(save::Fields("InteractObject", 150));  // after the monitor (100), before the chest (200)
+//       t.Use(level::Fields(7));                     // after the chest (3), before the lamp (8)
+//   }
 #define ASH_REGISTER(Type, Base)                                         \
     static void AshFill_##Type(::ash::TypeBuilder<Type>& t);             \
     [[maybe_unused]] static const bool ash_registered_##Type =           \

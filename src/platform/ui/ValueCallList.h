@@ -4,7 +4,6 @@
 //   [{"target": "/UI/Settings", "component": "GameSettings", "method": "SetMusicVolume", "dynamic": true}]
 #include "platform/core/CallList.h"
 
-#include <nlohmann/json.hpp>
 #include <functional>
 #include <string>
 #include <utility>
@@ -60,19 +59,17 @@ struct FieldTraits<ValueCallList<T>> {
     using L = FieldTraits<CallList>;
     static constexpr bool kHasRefs = true;
     static std::string Name() { return "calls"; }
-    static std::string ToString(const ValueCallList<T>& l) { return ToJson(l).dump(); }
+    static std::string ToString(const ValueCallList<T>& l) { return L::ToString(l.calls); }
     static bool FromString(std::string_view s, ValueCallList<T>& l, std::string& err) {
-        auto j = nlohmann::json::parse(s, nullptr, false);
-        if (j.is_discarded()) {
-            err = "expected a JSON list of calls";
-            return false;
-        }
-        return FromJson(j, l, err);
+        return L::FromString(s, l.calls, err);
     }
     static bool FromJson(const nlohmann::json& j, ValueCallList<T>& l, std::string& err) {
         return L::FromJson(j, l.calls, err);
     }
-    static nlohmann::json ToJson(const ValueCallList<T>& l) { return L::ToJson(l.calls); }
+    template <class J = nlohmann::json>  // compiled only where data is written
+    static J ToJson(const ValueCallList<T>& l) {
+        return L::ToJson(l.calls);
+    }
     static bool FromArg(const Arg&, ValueCallList<T>&, std::string& err) {
         err = "call lists are not arguments";
         return false;
