@@ -160,12 +160,17 @@ void Handgun::FireProjectile() {
 void Handgun::ReloadWeapon() {
     if (currAmmo >= clipAmmo || (bagAmmo <= 0 && !infinityAmmo) || _reloading) return;
     PlayOneShot(reloadSoundStart);
-    float length = 0;
-    if (auto* anim = GetComponent<Animator>()) {
-        anim->SetFloat("ReloadSpeed", reloadSpeed);
-        anim->SetTrigger("Reload");
-        length = std::max(0.f, anim->ClipLength(reloadClip));
+    auto* anim = GetComponent<Animator>();
+    float length = anim ? anim->ClipLength(reloadClip) : -1;
+    if (length < 0) {
+        // Without its clip no end event would ever come: the reload happens at once.
+        Log::Error("[Handgun] {} has no reload clip \"{}\"", gameObject().Path(), reloadClip);
+        _reloading = true;
+        EndReloading();
+        return;
     }
+    anim->SetFloat("ReloadSpeed", reloadSpeed);
+    anim->SetTrigger("Reload");
     UI* ui = UI::Instance();
     if (ui) ui->ShowReloadingSlider(reloadSpeed, length);
     _reloading = true;

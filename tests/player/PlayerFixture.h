@@ -6,6 +6,7 @@
 #include "flow/LevelEngine.h"
 #include "hud/UI.h"
 #include "physics/PhysicsFixture.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefs.h"
 #include "platform/render/Camera.h"
@@ -18,11 +19,30 @@
 #include "support/TestEngine.h"
 #include "weapons/Handgun.h"
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <string>
 #include <vector>
 
 namespace ash::test {
+
+// The firearms' controller as the templates author it: a reload clip whose events end the reload,
+// and the pistol's strike.
+inline const char* kController = R"({
+  "parameters": [{"name": "Fire", "type": "Trigger"}, {"name": "Reload", "type": "Trigger"},
+                 {"name": "MeleeAttack", "type": "Trigger"}, {"name": "ReloadSpeed", "type": "Float", "default": 1}],
+  "defaultState": "Idle",
+  "states": [{"name": "Idle", "clip": {"name": "Idle", "length": 1, "wrapMode": "Loop"}},
+             {"name": "Reload", "speedParameter": "ReloadSpeed",
+              "clip": {"name": "Reload", "length": 1, "wrapMode": "Once",
+                       "events": [{"time": 0.7, "function": "EndReloadingSound"}, {"time": 1, "function": "EndReloading"}]}},
+             {"name": "MeleeAttack", "clip": {"name": "MeleeAttack", "length": 0.4, "wrapMode": "Once",
+                       "events": [{"time": 0.2, "function": "MeleeAttack"}]}}],
+  "transitions": [{"from": "Any", "to": "Reload", "conditions": [{"parameter": "Reload", "mode": "If"}]},
+                  {"from": "Any", "to": "MeleeAttack", "conditions": [{"parameter": "MeleeAttack", "mode": "If"}]},
+                  {"from": "Reload", "to": "Idle", "exitTime": 1},
+                  {"from": "MeleeAttack", "to": "Idle", "exitTime": 1}]})";
 
 class RecordingUI : public UI {
   public:
@@ -97,6 +117,12 @@ class PlayerTest : public EngineTest {
             GameObject* w = GameObject::Create(name, group);
             Handgun* h = w->AddComponent<Handgun>();
             h->damage = 20;
+            h->reloadClip = "Reload";
+            auto* anim = w->AddComponent<Animator>();
+            std::string err;
+            EXPECT_TRUE(FieldTraits<AnimatorControllerPtr>::FromJson(nlohmann::json::parse(kController),
+                                                                     anim->controller, err))
+                << err;
             h->thisIsMainWeapon = std::string(name) == "Handgun";
         }
         go->AddComponent<MouseLook>();

@@ -1,32 +1,12 @@
 #include "player/PlayerFixture.h"
 
-#include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "weapons/Mover.h"
-
-#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 namespace ash::test {
 namespace {
-
-// The firearms' controller as the templates author it: a reload clip whose events end the reload,
-// and the pistol's strike.
-const char* kController = R"({
-  "parameters": [{"name": "Fire", "type": "Trigger"}, {"name": "Reload", "type": "Trigger"},
-                 {"name": "MeleeAttack", "type": "Trigger"}, {"name": "ReloadSpeed", "type": "Float", "default": 1}],
-  "defaultState": "Idle",
-  "states": [{"name": "Idle", "clip": {"name": "Idle", "length": 1, "wrapMode": "Loop"}},
-             {"name": "Reload", "speedParameter": "ReloadSpeed",
-              "clip": {"name": "Reload", "length": 1, "wrapMode": "Once",
-                       "events": [{"time": 0.7, "function": "EndReloadingSound"}, {"time": 1, "function": "EndReloading"}]}},
-             {"name": "MeleeAttack", "clip": {"name": "MeleeAttack", "length": 0.4, "wrapMode": "Once",
-                       "events": [{"time": 0.2, "function": "MeleeAttack"}]}}],
-  "transitions": [{"from": "Any", "to": "Reload", "conditions": [{"parameter": "Reload", "mode": "If"}]},
-                  {"from": "Any", "to": "MeleeAttack", "conditions": [{"parameter": "MeleeAttack", "mode": "If"}]},
-                  {"from": "Reload", "to": "Idle", "exitTime": 1},
-                  {"from": "MeleeAttack", "to": "Idle", "exitTime": 1}]})";
 
 class HandgunTest : public PlayerTest {
   protected:
@@ -118,6 +98,18 @@ TEST_F(HandgunTest, AReloadTakesWhatTheBagHoldsWhenTheReloadClipEnds) {
         Destroy(&player->gameObject());
         Step();
     }
+}
+
+TEST_F(HandgunTest, AFirearmWithoutItsReloadClipReloadsAtOnceInsteadOfStickingForEver) {
+    provider->gunCurrAmmo = 2;
+    provider->gunBagAmmo = 30;
+    Start();
+    Handgun* gun = InHand();
+    gun->reloadClip = "NoSuchClip";
+    gun->ReloadWeapon();
+    EXPECT_FALSE(gun->_reloading);
+    EXPECT_EQ(gun->currAmmo, 9);
+    EXPECT_EQ(gun->bagAmmo, 23);
 }
 
 TEST_F(HandgunTest, AnEmptyAutomatIsPutAwayAndAnEmptyPistolStrikesOnlyWithinReach) {
