@@ -91,8 +91,10 @@ void UI::UpdateInventory() {
     Player* p = Player::InstanceOrNull();
     GameObject* inv = gameObject().FindChild("WeaponInventory");
     if (!p || !inv) return;
-    for (const char* name : Player::kWeaponNames)
+    for (const char* name : Player::kWeaponNames) {
         if (GameObject* b = inv->FindChild(std::string("Button") + name)) b->SetActive(p->Owns(name));
+        if (Handgun* h = p->WeaponComponent(name); h && p->Owns(name)) h->RefreshAmmoDisplay();
+    }
 }
 
 void UI::ShowWeaponSwitchButtons() {

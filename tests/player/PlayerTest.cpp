@@ -137,6 +137,15 @@ TEST_F(PlayerTest, SwitchingPutsAwayAReloadAndShowsTheNewClip) {
     player->ChangeWeapon("Automat");
     EXPECT_FALSE(Gun("Handgun")->_reloading);
     EXPECT_EQ(ButtonText("ShootButton", "CurrAmmo"), "11");
+    // The open inventory shows clip and bag of each owned firearm.
+    inventory->SetActive(true);
+    ui->UpdateInventory();
+    EXPECT_EQ(inventory->FindChild("ButtonAutomat/Text")->GetComponent<Text>()->text,
+              "11/" + std::to_string(provider->automatBagAmmo));
+    EXPECT_FALSE(inventory->FindChild("ButtonPlasmer")->activeSelf());
+    player->SetInfinityAmmoForAllWeapons();
+    EXPECT_EQ(inventory->FindChild("ButtonAutomat/Text")->GetComponent<Text>()->text, "11");
+    inventory->SetActive(false);
     // A late reload event of the put-away pistol fills nothing.
     Gun("Handgun")->EndReloading();
     EXPECT_EQ(Gun("Handgun")->currAmmo, 2);
