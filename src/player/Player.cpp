@@ -256,8 +256,11 @@ void Player::LoadWeapons(const Provider& p) {
             }
         }
     }
-    bool more = shotgun || automat || plasmer || quasar;
-    if (more)
+    ShowSwitchButtons();
+}
+
+void Player::ShowSwitchButtons() {
+    if (shotgun || redShotgun || automat || plasmer || quasar)
         if (UI* ui = UI::Instance()) ui->ShowWeaponSwitchButtons();
 }
 
@@ -268,6 +271,7 @@ void Player::Initialize() {
     if (!p) {
         // Without a game state (a scene started on its own) the player keeps its configured kit.
         ChangeWeapon(activeWeapon ? activeWeapon->name : std::string("Handgun"));
+        ShowSwitchButtons();
         return;
     }
     maxHp = p->maxHp;

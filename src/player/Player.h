@@ -92,6 +92,7 @@ class Player : public SingleInstance<Player> {
     void SelectInterfaceStyle();
     void LoadWeapons(const Provider& p);
     void LoadPsi(const Provider& p);
+    void ShowSwitchButtons();
     void ChangeWeaponBy(int step);
     void Aim();
     void Turn();

@@ -4,6 +4,14 @@ seed 3
 scene DemonstrationLevel
 step 2
 expect /Player Player.activeWeapon == /Player/_weapon/Handgun
+# The HUD's switch buttons cycle the owned firearms.
+expect-active /UI/ButtonWeaponNext true
+click /UI/ButtonWeaponNext
+expect /Player Player.activeWeapon == /Player/_weapon/Shotgun
+click /UI/ButtonWeaponPrevious
+click /UI/ButtonWeaponPrevious
+expect /Player Player.activeWeapon == /Player/_weapon/Quasar
+call /Player Player.ChangeWeapon Handgun
 # The red shotgun too: all six are the player's.
 set /Player Player.redShotgun true
 # Face the back wall of the entrance hall, three units behind the start.
@@ -111,3 +119,9 @@ expect /Player/_weapon/Plasmer Handgun.totalMiss == 1
 expect /Player/_weapon/Plasmer Handgun.totalHit == 0
 expect /Player/_weapon/Plasmer Handgun.totalShoot == 2
 expect-sound Plasmer_Shot == 2 /Player/_weapon/Plasmer
+# A tap on the HUD's fire button fires as the held key does.
+call /Player Player.ChangeWeapon Handgun
+step 2
+click /UI/Controller_AshvaleStyle/ShootButton
+expect /Player/_weapon/Handgun Handgun.totalShoot == 3
+expect /Player/_weapon/Handgun Handgun._shooting == false
