@@ -2,6 +2,9 @@
 # demonstration level and up its stairs, and says where it got to.
 print "Loading the demonstration level..."
 new-provider
+# The look as the drags below were measured: sensitivity 2, unsmoothed.
+pref float CameraSensetivity 200
+pref int CameraSmooth 0
 scene DemonstrationLevel
 get /Player Transform.position
 print "Walking out of the entrance hall and along the corridor..."

@@ -1,3 +1,5 @@
+#include "hud/UI.h"
+#include "platform/core/Prefs.h"
 #include "player/FirstPersonController.h"
 
 #include "platform/audio/Audio.h"
@@ -23,11 +25,14 @@ class FirstPersonTest : public test::EngineTest {
         floor->transform().SetPosition({0, -0.5f, 0});
         floor->AddComponent<BoxCollider>()->size = {400, 1, 400};
         GameObject* ui = GameObject::Create("UI");
+        ui->AddComponent<UI>();
         for (const char* layout : {"Controller_AshvaleStyle", "Controller_ClassicStyle"}) {
             GameObject* b = GameObject::Create("RunButton", GameObject::Create(layout, ui));
             b->AddComponent<Button>();
             b->AddComponent<Outline>();
         }
+        // The look as it comes, unsmoothed; the player's start applies the preferences.
+        Prefs::SetInt("CameraSmooth", 0);
         player = Content::Instantiate("Player", {0, 1, 0}, Quat(1, 0, 0, 0));
         ASSERT_NE(player, nullptr);
         fpc = player->GetComponent<FirstPersonController>();
@@ -183,6 +188,7 @@ TEST_F(FirstPersonTest, TouchDragTurnsTheBodyOnce) {
 }
 
 TEST_F(FirstPersonTest, PitchKeepsWithinTheLimits) {
+    Step();  // the player's start sets the limits from the preferences first
     fpc->SetMobileInput();
     Transform& cam = fpc->m_Camera->transform();
     // Limits of 0 are the fixed-view camera mode.

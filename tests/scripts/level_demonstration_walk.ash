@@ -1,5 +1,8 @@
 # The demonstration level: walk out of the entrance hall, along the corridor, and up the stairs.
 seed 1
+# The look as the drags below were measured: sensitivity 2, unsmoothed.
+pref float CameraSensetivity 200
+pref int CameraSmooth 0
 scene DemonstrationLevel
 expect /_ENGINE_ LevelEngine.levelTime > 0
 expect-distance /Player 0|0|-5 < 0.01

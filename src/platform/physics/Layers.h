@@ -54,6 +54,9 @@ constexpr int kShot = AllBut({Trigger, EnemyDetector, Pickup, PlayerProjectile, 
                               EnemyProjectile, Interactive});  // firearm shots and the aiming ray
 constexpr int kMelee = AllBut({Trigger, EnemyDetector, Pickup, PlayerProjectile, OptimizationZone,
                                EnemyProjectile});  // the pistol's melee strike
+constexpr int kPlayerProjectile =
+    AllBut({Trigger, EnemyDetector, Player, Pickup, PlayerProjectile, OptimizationZone,
+            EnemyProjectile});  // what the player's shots can meet
 constexpr int kSight = AllBut({EnemyDetector, Player, Pickup, Enemy, OptimizationZone});  // enemy sight boxes
 constexpr int kFloorProbe = AllBut({Trigger, Pickup});  // where a floor hazard lands
 
