@@ -6,8 +6,12 @@
 namespace ash::flow {
 
 void VibrateShortly() {
+    Vibrate(kShortVibrationMs);
+}
+
+void Vibrate(int milliseconds) {
     if (Prefs::GetInt("Vibration", 0) != 1) return;
-    if (Services* s = Services::Current()) s->vibration().Vibrate(kShortVibrationMs);
+    if (Services* s = Services::Current()) s->vibration().Vibrate(milliseconds);
 }
 
 }  // namespace ash::flow

@@ -6,5 +6,7 @@ namespace ash::flow {
 constexpr int kShortVibrationMs = 65;
 
 void VibrateShortly();
+// A longer buzz (a fatal hit), under the same preference.
+void Vibrate(int milliseconds);
 
 }  // namespace ash::flow

@@ -1,5 +1,7 @@
 #include "player/Handgun.h"
 
+#include "world/EnergyBattery.h"
+
 #include "enemies/Enemy.h"
 #include "flow/LevelEngine.h"
 #include "hud/UI.h"
@@ -33,17 +35,12 @@ std::string PlayerName() {
     return p ? p->gameObject().name : std::string("Player");
 }
 
-// Energy batteries take plain damage through their own Hit(float).
+// Energy batteries take plain damage, without the firearm's bonus.
 void HitBattery(GameObject& go, float dmg) {
-    Component* battery = go.GetComponentByTypeName("EnergyBattery");
-    if (!battery) {
+    if (auto* battery = go.GetComponentInParent<EnergyBattery>())
+        battery->Hit(dmg);
+    else
         Log::Warn("[Handgun] {} is tagged EnergyBattery but has no battery", go.Path());
-        return;
-    }
-    std::string result, error;
-    Arg arg = dmg;
-    if (!Registry::Invoke(*battery, "Hit", std::span<const Arg>(&arg, 1), result, error))
-        Log::Warn("[Handgun] {}: battery hit failed: {}", go.Path(), error);
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "player/Mover.h"
 
+#include "world/EnergyBattery.h"
+
 #include "enemies/Enemy.h"
 #include "hud/UI.h"
 #include "platform/content/Content.h"
@@ -61,12 +63,7 @@ void Mover::Contact(GameObject* other) {
         }
         if (stats) ++stats->totalHit;
     } else if (other->CompareTag("EnergyBattery")) {
-        if (Component* battery = other->GetComponentByTypeName("EnergyBattery")) {
-            std::string result, error;
-            Arg arg = dmg;
-            if (!Registry::Invoke(*battery, "Hit", std::span<const Arg>(&arg, 1), result, error))
-                Log::Warn("[Mover] {}: battery hit failed: {}", other->Path(), error);
-        }
+        if (auto* battery = other->GetComponentInParent<EnergyBattery>()) battery->Hit(dmg);
         if (stats) ++stats->totalHit;
     } else if (!other->CompareTag("Player")) {
         if (stats) ++stats->totalMiss;

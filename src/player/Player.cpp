@@ -24,6 +24,8 @@
 #include "player/PlayerBlocks.h"
 #include "state/Provider.h"
 #include "player/Handgun.h"
+#include "player/PSI.h"
+#include "flow/Vibration.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,23 +33,6 @@
 namespace ash {
 
 namespace {
-void Vibrate(int milliseconds) {
-    for (Component* c : FindObjectsOfType<Component>(true))
-        if (c->typeName() == "vibra") {
-            std::string result, error;
-            Arg arg = milliseconds;
-            Registry::Invoke(*c, "Vibraton", std::span<const Arg>(&arg, 1), result, error);
-            return;
-        }
-}
-
-// The PSI powers live in their own component on the player, reached through its declaration.
-void SetField(Component& c, const char* name, ScalarValue v) {
-    if (const FieldInfo* f = c.typeInfo() ? c.typeInfo()->FindField(name) : nullptr; f && f->setScalar)
-        f->setScalar(c, v);
-    else
-        Log::Warn("[Player] {} has no field {}", c.typeName(), name);
-}
 
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
     float d = std::min(1.f, std::abs(glm::dot(from, to)));
@@ -159,7 +144,7 @@ void Player::Hit(float damage, GameObject* attacker) {
     }
     UI* ui = UI::Instance();
     if (ui) ui->ShowHitFX();
-    Vibrate(400);
+    flow::Vibrate(400);
     if (LevelEngine* level = LevelEngine::Instance()) level->getDamage += damage;
 
     Provider* p = Provider::Instance();
@@ -315,26 +300,21 @@ void Player::Initialize() {
 void Player::LoadPsi(const Provider& p) {
     if (p.energyShot || p.breakMind || p.hellFire)
         if (UI* ui = UI::Instance()) ui->ShowInventoryButton();
-    Component* psi = gameObject().GetComponentByTypeName("PSI");
+    PSI* psi = gameObject().GetComponent<PSI>();
     if (!psi) return;
     if (p.energyShot) {
-        SetField(*psi, "energyShot", true);
-        SetField(*psi, "energyShotDamage", p.energyShotDmg);
+        psi->energyShot = true;
+        psi->energyShotDamage = p.energyShotDmg;
     }
     if (p.breakMind) {
-        SetField(*psi, "breakMind", true);
-        SetField(*psi, "breakMindTimer", p.breakMindTimer);
+        psi->breakMind = true;
+        psi->breakMindTimer = p.breakMindTimer;
     }
     if (p.hellFire) {
-        SetField(*psi, "hellfire", true);
-        SetField(*psi, "hellfireDamage", p.hellFireDmg);
+        psi->hellfire = true;
+        psi->hellfireDamage = p.hellFireDmg;
     }
-    if (!p.activePSI.empty()) {
-        std::string result, error;
-        Arg arg = p.activePSI;
-        if (!Registry::Invoke(*psi, "ChangePSI", std::span<const Arg>(&arg, 1), result, error))
-            Log::Warn("[Player] PSI.ChangePSI failed: {}", error);
-    }
+    if (!p.activePSI.empty()) psi->ChangePSI(p.activePSI);
 }
 
 // ---- firearms ------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "platform/physics/Collider.h"
 #include "player/Mover.h"
+#include "world/EnergyBattery.h"
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,46 @@ TEST_F(HandgunTest, ProjectilesHitPassThePlayerAndExpireInTheOpen) {
     EXPECT_EQ(plasmer->totalHit, 1);
     EXPECT_EQ(plasmer->totalMiss, 1);
     EXPECT_EQ(plasmer->totalShoot, 3);
+}
+
+TEST_F(HandgunTest, BatteriesTakeShotsWithoutTheBonusAndCountAsHits) {
+    provider->gunCurrAmmo = 9;
+    provider->plasmer = true;
+    provider->plasmerCurrAmmo = 10;
+    Start();
+    GameObject* cell = Ahead("Battery", 8, EnergyBattery::kTag);
+    for (const char* look : {"Intact", "Hit", "Destroyed"})
+        GameObject::Create(look, cell)->SetActive(look[0] == 'I');
+    GameObject::Create("ExplosionFX", cell)->SetActive(false);
+    auto* battery = cell->AddComponent<EnergyBattery>();
+    battery->hp = 30;
+    int destroyed = 0;
+    Connection c = EnergyBattery::Destroyed().Connect([&](EnergyBattery& b) { destroyed += &b == battery; });
+    Step();
+
+    Handgun* gun = InHand();
+    gun->AddBonusShootPower();
+    gun->Shoot();
+    EXPECT_FLOAT_EQ(battery->hp, 30 - gun->damage);  // the bonus is for enemies
+    EXPECT_EQ(gun->totalHit, 1);
+    EXPECT_TRUE(cell->children()[1]->activeSelf());
+
+    player->ChangeWeapon("Plasmer");
+    Handgun* plasmer = InHand();
+    plasmer->bullet = "weapons/PlasmaBolt";
+    Step();
+    plasmer->_rateoffire = plasmer->rateOfFire;
+    plasmer->Shoot();
+    Step(60);
+    EXPECT_EQ(plasmer->totalHit, 1);
+    EXPECT_TRUE(battery->_death);
+    EXPECT_FALSE(cell->children()[0]->activeSelf());
+    EXPECT_TRUE(cell->children()[2]->activeSelf());
+    EXPECT_TRUE(cell->FindChild("ExplosionFX")->activeSelf());
+    const float after = battery->hp;
+    battery->Hit(50);  // a dead battery ignores further shots and dies once
+    EXPECT_FLOAT_EQ(battery->hp, after);
+    EXPECT_EQ(destroyed, 1);
 }
 
 }  // namespace
