@@ -17,12 +17,18 @@ bool FontFace::Covers(char32_t c) const {
     return FT_Get_Char_Index(ft, c) != 0;
 }
 
+namespace {
+// Font sets sharing fontconfig's one configuration; the last to go frees it.
+int g_fontconfigUsers = 0;
+}  // namespace
+
 FontSet::FontSet(FontSources sources) : sources_(std::move(sources)) {
     if (FT_Init_FreeType(&ft_)) {
         ft_ = nullptr;
         error_ = "FreeType did not start";
     } else {
         fcReady_ = sources_.fontconfig && FcInit();
+        if (fcReady_) ++g_fontconfigUsers;
         if (Chain("default", false, false).empty())
             error_ = "no usable font found (install fonts-noto-core or fonts-dejavu-core)";
     }
@@ -35,6 +41,7 @@ FontSet::~FontSet() {
         FT_Done_Face(f->ft);
     }
     if (ft_) FT_Done_FreeType(ft_);
+    if (fcReady_ && --g_fontconfigUsers == 0) FcFini();
 }
 
 FontFace* FontSet::Open(const std::string& path, int index, bool bold, bool italic) {
