@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace ash {
+class Light;
 class Material;
 class MeshRenderer;
 }  // namespace ash
@@ -29,6 +30,7 @@ struct RenderView {
     bool clearDepth = true;
     Color background{0.35f, 0.45f, 0.6f, 1};
     uint32_t cullingMask = 0xFFFFFFFFu;  // object layers drawn
+    bool shadows = true;                 // the directional light's shadows, when it casts them
 
     // A perspective camera at `position` with `rotation`; `fovY` in degrees.
     static RenderView Perspective(const Vec3& position, const Quat& rotation, float fovY, float aspect,
@@ -43,6 +45,7 @@ struct RenderStats {
     int triangles = 0;
     int culled = 0;
     int particles = 0;
+    int shadowDrawCalls = 0;
 };
 
 class SceneRenderer {
@@ -72,18 +75,38 @@ class SceneRenderer {
         float distance;
         Bounds bounds;
     };
+    enum Variant { kTextured = 1, kDissolve = 2, kNormalMap = 4, kShadows = 8, kVariants = 16 };
     GpuMesh* Upload(const std::shared_ptr<const MeshData>& m);
     void DrawItem(const Item& item, const RenderView& view);
     void DrawParticles(const RenderView& view);
-    void SetFrameUniforms(const RenderView& view);
+    void GatherLights(const RenderView& view);
+    // The lit program with these features, built on first use, with this view's uniforms set.
+    Program* UseVariant(int bits);
+    void RenderShadowMap(const RenderView& view);
 
     TextureCache& textures_;
     bool gles_;
     bool ok_ = false;
     std::string error_;
-    // Lit variants: bit 0 samples the material's texture, bit 1 cuts the dissolve pattern.
-    Program lit_[4], particles_;
+    // Lit variants by their Variant bits; each feature a shader does without is work the software
+    // rasteriser saves on every pixel.
+    Program lit_[kVariants], particles_, depth_;
+    bool built_[kVariants] = {}, failed_[kVariants] = {};
+    uint64_t uniformsFrame_[kVariants] = {};
     Program* current_ = nullptr;
+    // This view's frame uniforms, set on each variant the first time the view uses it.
+    struct FrameUniforms {
+        Mat4 viewProjection{1};
+        Vec3 ambient{0}, cameraPosition{0}, sunDirection{0, 1, 0}, sunColor{0};
+        Vec4 fogColor{0};
+        Vec2 fogRange{0};
+        Mat4 shadowMatrix{1};
+        bool shadows = false;
+    } frameUniforms_;
+    const Light* sun_ = nullptr;
+    DepthTarget shadowMap_;
+    bool shadowMapUsable_ = true;
+    GLuint drawFramebuffer_ = 0;  // the target the view draws into, restored after the shadow pass
     std::unordered_map<const MeshData*, GpuMesh> meshes_;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     std::vector<float> particleVerts_;

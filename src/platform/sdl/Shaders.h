@@ -9,31 +9,80 @@ inline constexpr const char* kLitVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv;
+in vec4 aTangent;   // xyz: direction of +u, w: which way +v turns
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+uniform vec3 uScale;    // the object's size along its own axes
+uniform float uTiling;  // metres per texture repeat on box faces; 0: the mesh's coordinates
+uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+#ifdef NORMALMAP
+out vec3 vTangent;
+out vec3 vBitangent;
+#endif
+#ifdef SHADOWS
+out vec4 vShadow;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
-    vUv = aUv;
+    vec2 uv = aUv;
+    vec3 t = aTangent.xyz;
+    vec3 b = cross(aNormal, aTangent.xyz) * aTangent.w;
+    if (uTiling > 0.0) {
+        // Box projection on the face's main axis, oriented as the face is seen from outside.
+        vec3 an = abs(aNormal);
+        if (an.x >= an.y && an.x >= an.z) {
+            t = vec3(0.0, 0.0, sign(aNormal.x));
+            b = vec3(0.0, 1.0, 0.0);
+        } else if (an.z >= an.y) {
+            t = vec3(-sign(aNormal.z), 0.0, 0.0);
+            b = vec3(0.0, 1.0, 0.0);
+        } else {
+            t = vec3(1.0, 0.0, 0.0);
+            b = vec3(0.0, 0.0, sign(aNormal.y));
+        }
+        vec3 p = aPosition * uScale;
+        uv = vec2(dot(p, t), dot(p, b)) / uTiling;
+    }
+    vUv = uv;
+#ifdef NORMALMAP
+    vTangent = mat3(uModel) * t;
+    vBitangent = mat3(uModel) * b;
+#endif
+#ifdef SHADOWS
+    vShadow = uShadowMatrix * world;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Lambert lighting from the ambient colour (brighter from above), one directional light and up to
-// eight point or spot lights; then the dissolve cut-out, emission and linear fog.
+// Lambert lighting from the ambient colour (brighter from above), one directional light (shadowed
+// when it casts shadows) and up to eight point or spot lights; then the dissolve cut-out, emission
+// and linear fog.
 inline constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+#ifdef NORMALMAP
+in vec3 vTangent;
+in vec3 vBitangent;
+#endif
+#ifdef SHADOWS
+in vec4 vShadow;
+#endif
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec3 uEmissive;
+uniform float uEmissiveTexture;  // 1: the glow takes the texture's colour
 uniform sampler2D uTexture;
+uniform sampler2D uNormalMap;
+uniform highp sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;  // 1 / shadow map size
 uniform vec3 uAmbient;
 uniform vec3 uDirDirection;   // towards the light
 uniform vec3 uDirColor;
@@ -61,8 +110,10 @@ float noise(vec3 x) {
 
 void main() {
 #ifdef TEXTURED
-    vec4 base = uColor * texture(uTexture, vUv);
+    vec4 texel = texture(uTexture, vUv);
+    vec4 base = uColor * texel;
 #else
+    vec4 texel = vec4(1.0);
     vec4 base = uColor;
 #endif
     vec3 glow = vec3(0.0);
@@ -74,8 +125,23 @@ void main() {
 #endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+#ifdef NORMALMAP
+    vec3 m = texture(uNormalMap, vUv).xyz * 2.0 - 1.0;
+    n = normalize(normalize(vTangent) * m.x + normalize(vBitangent) * m.y + n * m.z);
+#endif
     vec3 light = uAmbient * (0.8 + 0.2 * n.y);
-    light += uDirColor * max(dot(n, uDirDirection), 0.0);
+    float sun = max(dot(n, uDirDirection), 0.0);
+#ifdef SHADOWS
+    // Four bilinear depth comparisons: a soft edge about two texels wide.
+    vec3 s = vShadow.xyz / vShadow.w;
+    float lit = 0.0;
+    lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, -0.5) * uShadowTexel, s.z));
+    lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, -0.5) * uShadowTexel, s.z));
+    lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, 0.5) * uShadowTexel, s.z));
+    lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, 0.5) * uShadowTexel, s.z));
+    sun *= lit * 0.25;
+#endif
+    light += uDirColor * sun;
     // Branch-free: the software rasteriser shades many pixels at once and pays for every branch taken.
     for (int i = 0; i < 8; ++i) {
         if (i >= uLightCount) break;
@@ -88,12 +154,27 @@ void main() {
         a *= clamp((dot(-l, uLightSpot[i].xyz) - uLightColor[i].w) * uLightSpot[i].w, 0.0, 1.0);
         light += uLightColor[i].rgb * (a * max(dot(n, l), 0.0));
     }
-    vec3 color = base.rgb * light + uEmissive + glow;
+    vec3 color = base.rgb * light + uEmissive * mix(vec3(1.0), texel.rgb, uEmissiveTexture) + glow;
     if (uFogColor.a > 0.5) {
         float f = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
         color = mix(color, uFogColor.rgb, f);
     }
     fragColor = vec4(color, base.a);
+}
+)";
+
+// Depth only, from the light: the shadow map.
+inline constexpr const char* kDepthVertex = R"(
+in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+void main() {
+    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+inline constexpr const char* kDepthFragment = R"(
+void main() {
 }
 )";
 
