@@ -273,5 +273,74 @@ TEST_F(SceneRenderTest, TexturedMaterialsShowTheirPicture) {
     std::filesystem::remove_all(assets);
 }
 
+TEST_F(SceneRenderTest, SunShadowsDarkenWhatLiesUnderAnObstacle) {
+    SetUpScene();
+    auto* sun = GameObject::Find("Sun");
+    sun->transform().SetEulerAngles(Vec3(90, 0, 0));  // straight down
+    Light* light = sun->GetComponent<Light>();
+    light->shadows = true;
+    Box("Floor", {0, 0, 0}, {20, 0.1f, 20}, "White");
+    Box("Roof", {-5, 4, 0}, {10, 0.2f, 20}, "White");  // over the floor's -X half, above the camera
+    camera->transform().SetPosition({0, 2, 0});
+    camera->transform().SetEulerAngles(Vec3(90, 0, 0));
+    Draw();
+    Rgb shaded = At(width / 4, height / 2), lit = At(width * 3 / 4, height / 2);
+    EXPECT_LT(shaded.r + 60, lit.r) << "the roof keeps the sun off the floor's left half";
+
+    light->shadows = false;
+    Draw();
+    Rgb left = At(width / 4, height / 2), right = At(width * 3 / 4, height / 2);
+    EXPECT_NEAR(left.r, right.r, 6) << "without shadows the sun lights the whole floor";
+}
+
+TEST_F(SceneRenderTest, TilingRepeatsThePictureAndNormalMapsTurnTheLight) {
+    std::string assets = ash::test::MakeTempDir("ashvale-normalmaps");
+    files::CreateDirectories(assets + "/materials");
+    files::CreateDirectories(assets + "/textures");
+    uint8_t halves[32];
+    for (int i = 0; i < 8; ++i) {
+        halves[4 * i] = 0;
+        halves[4 * i + 1] = i < 4 ? 255 : 0;
+        halves[4 * i + 2] = i < 4 ? 0 : 255;
+        halves[4 * i + 3] = 255;
+    }
+    ASSERT_TRUE(stbi_write_png((assets + "/textures/halves.png").c_str(), 8, 1, 4, halves, 32));
+    const uint8_t white[3] = {255, 255, 255};
+    // Every normal leans 45 degrees towards +u.
+    const uint8_t leaning[3] = {218, 128, 218};
+    ASSERT_TRUE(stbi_write_png((assets + "/textures/white.png").c_str(), 1, 1, 3, white, 3));
+    ASSERT_TRUE(stbi_write_png((assets + "/textures/leaning.png").c_str(), 1, 1, 3, leaning, 3));
+    files::WriteAtomic(assets + "/materials/Stripes.json", R"({"texture": "halves.png", "tiling": 1})");
+    files::WriteAtomic(assets + "/materials/Flat.json", R"({"texture": "white.png", "tiling": 1})");
+    files::WriteAtomic(assets + "/materials/Leaning.json",
+                       R"({"texture": "white.png", "normalMap": "leaning.png", "tiling": 1})");
+    assetsDir = assets;
+    RestartEngine();
+    SetUpScene();
+    GameObject::Find("Sun")->transform().SetEulerAngles(Vec3(0, -90, 0));  // from +X, grazing the faces
+
+    // A 4 m wide face with one repeat per metre: four green and four blue runs across it.
+    Box("Wall", {0, 0, 3}, {4, 1, 0.1f}, "Stripes");
+    Draw();
+    int runs = 0;
+    bool wasGreen = false;
+    for (int x = 0; x < width; ++x) {
+        Rgb p = At(x, height / 2);
+        bool green = p.g > p.b + 30, blue = p.b > p.g + 30;
+        if (green && !wasGreen) ++runs;
+        if (green || blue) wasGreen = green;
+    }
+    EXPECT_EQ(runs, 4);
+
+    GameObject::Find("Wall")->SetActive(false);
+    Box("Flat", {-1, 0, 3}, {1, 1, 0.1f}, "Flat");
+    Box("Leaning", {1, 0, 3}, {1, 1, 0.1f}, "Leaning");
+    Draw();
+    // The faces look at the camera; the sun skims them, but the leaning normals turn +u (right) to it.
+    Rgb flat = At(width / 2 - 70, height / 2), leaningPx = At(width / 2 + 70, height / 2);
+    EXPECT_GT(leaningPx.r, flat.r + 60);
+    std::filesystem::remove_all(assets);
+}
+
 }  // namespace
 }  // namespace ash::sdl::test
