@@ -77,6 +77,13 @@ bool LayerVisible(const MeshRenderer& r, uint32_t mask) {
     return layer < 0 || layer > 31 || (mask >> layer) & 1u;
 }
 
+constexpr uint64_t kFnvBasis = 14695981039346656037ull;
+uint64_t HashBytes(uint64_t h, const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
 // Per-vertex directions of increasing u (xyz) and the side +v lies on (w), from the triangles' texture
 // coordinates; vertices without a usable frame get one at right angles to their normal.
 std::vector<Vec4> ComputeTangents(const MeshData& m) {
@@ -305,6 +312,29 @@ void SceneRenderer::RenderShadowMap(const RenderView& view) {
     frameUniforms_.shadowMatrix = toTexture * lightVp;
     frameUniforms_.shadows = true;
 
+    // The casters this map would hold; an unchanged list from an unchanged light needs no new pass
+    // (the level's walls mostly stand still).
+    shadowCasters_.clear();
+    Frustum frustum(lightVp);
+    uint64_t key = HashBytes(kFnvBasis, &lightVp, sizeof lightVp);
+    for (const MeshRenderer* r : RenderList<MeshRenderer>::All()) {
+        if (!r->castShadows) continue;
+        auto data = r->meshData();
+        if (!data || data->indices.empty()) continue;
+        if (!frustum.Visible(r->worldBounds())) continue;
+        // See-through surfaces let the light through.
+        bool opaque = false;
+        for (size_t s = 0; s < r->materialCount() && !opaque; ++s) opaque = !IsTransparent(r->GetMaterial(s));
+        if (!opaque) continue;
+        Caster c{Upload(data), r->transform().localToWorldMatrix()};
+        key = HashBytes(key, &c.model, sizeof c.model);
+        const MeshData* mesh = data.get();
+        key = HashBytes(key, &mesh, sizeof mesh);
+        shadowCasters_.push_back(c);
+    }
+    if (key == shadowKey_) return;
+    shadowKey_ = key;
+
     glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.framebuffer());
     glViewport(0, 0, kSize, kSize);
     glDepthMask(GL_TRUE);
@@ -316,25 +346,16 @@ void SceneRenderer::RenderShadowMap(const RenderView& view) {
     glPolygonOffset(2.f, 4.f);
     depth_.Use();
     glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(lightVp));
-    Frustum frustum(lightVp);
-    for (const MeshRenderer* r : RenderList<MeshRenderer>::All()) {
-        if (!r->castShadows) continue;
-        auto data = r->meshData();
-        if (!data || data->indices.empty()) continue;
-        if (!frustum.Visible(r->worldBounds())) continue;
-        // See-through surfaces let the light through.
-        bool opaque = false;
-        for (size_t s = 0; s < r->materialCount() && !opaque; ++s) opaque = !IsTransparent(r->GetMaterial(s));
-        if (!opaque) continue;
-        GpuMesh* g = Upload(data);
-        glUniformMatrix4fv(depth_.Uniform("uModel"), 1, GL_FALSE,
-                           glm::value_ptr(r->transform().localToWorldMatrix()));
-        glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(data->indices.size()), GL_UNSIGNED_INT, nullptr);
+    for (const Caster& c : shadowCasters_) {
+        glUniformMatrix4fv(depth_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(c.model));
+        glBindVertexArray(c.mesh->vao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.mesh->data->indices.size()), GL_UNSIGNED_INT,
+                       nullptr);
         ++stats_.shadowDrawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
+    glBindVertexArray(0);
     current_ = nullptr;
 }
 

@@ -106,7 +106,14 @@ class SceneRenderer {
     const Light* sun_ = nullptr;
     DepthTarget shadowMap_;
     bool shadowMapUsable_ = true;
-    GLuint drawFramebuffer_ = 0;  // the target the view draws into, restored after the shadow pass
+    GLuint drawFramebuffer_ = 0;
+    struct Caster {
+        const GpuMesh* mesh;
+        Mat4 model;
+    };
+    std::vector<Caster> shadowCasters_;
+    uint64_t shadowKey_ = 0;  // what the shadow map holds now  // the target the view draws into, restored
+                              // after the shadow pass
     std::unordered_map<const MeshData*, GpuMesh> meshes_;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     std::vector<float> particleVerts_;
