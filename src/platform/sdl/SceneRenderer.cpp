@@ -533,8 +533,22 @@ void SceneRenderer::DrawParticles(const RenderView& view) {
         for (const Particle& q : ps->particles()) {
             Color c = ps->ColorAt(q);
             float h = ps->SizeAt(q) * 0.5f;
-            Vec3 corners[4] = {q.position - right * h - up * h, q.position + right * h - up * h,
-                               q.position + right * h + up * h, q.position - right * h + up * h};
+            Vec3 across = right * h, along = up * h, centre = q.position;
+            if (ps->stretch > 0) {
+                // A streak along the travel as seen from the camera, trailing behind the particle.
+                Vec3 eye = glm::normalize(q.position - view.position);
+                Vec3 v = q.velocity - eye * glm::dot(q.velocity, eye);
+                float speed = glm::length(v);
+                if (speed > 1e-4f) {
+                    Vec3 dir = v / speed;
+                    float length = speed * ps->stretch;
+                    along = dir * (h + length * 0.5f);
+                    across = glm::normalize(glm::cross(eye, dir)) * h;
+                    centre -= dir * (length * 0.5f);
+                }
+            }
+            Vec3 corners[4] = {centre - across - along, centre + across - along, centre + across + along,
+                               centre - across + along};
             const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             for (int k : {0, 1, 2, 0, 2, 3})
                 particleVerts_.insert(particleVerts_.end(), {corners[k].x, corners[k].y, corners[k].z,

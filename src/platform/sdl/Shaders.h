@@ -209,6 +209,8 @@ void main() {
     float a = clamp(1.0 - dot(p, p), 0.0, 1.0);
     a *= a;
     vec4 c = vec4(vColor.rgb, vColor.a * a);
+    // Glowing particles burn white at the core.
+    if (uAdditive > 0.5) c.rgb = mix(c.rgb, vec3(1.0), a * a * 0.6);
     if (uFogColor.a > 0.5) {
         float f = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
         c.rgb = mix(c.rgb, uAdditive > 0.5 ? vec3(0.0) : uFogColor.rgb, f);
