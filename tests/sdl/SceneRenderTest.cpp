@@ -311,6 +311,8 @@ TEST_F(SceneRenderTest, TilingRepeatsThePictureAndNormalMapsTurnTheLight) {
     ASSERT_TRUE(stbi_write_png((assets + "/textures/white.png").c_str(), 1, 1, 3, white, 3));
     ASSERT_TRUE(stbi_write_png((assets + "/textures/leaning.png").c_str(), 1, 1, 3, leaning, 3));
     files::WriteAtomic(assets + "/materials/Stripes.json", R"({"texture": "halves.png", "tiling": 1})");
+    files::WriteAtomic(assets + "/materials/StripesWorld.json",
+                       R"({"texture": "halves.png", "tiling": 1, "worldAligned": true})");
     files::WriteAtomic(assets + "/materials/Flat.json", R"({"texture": "white.png", "tiling": 1})");
     files::WriteAtomic(assets + "/materials/Leaning.json",
                        R"({"texture": "white.png", "normalMap": "leaning.png", "tiling": 1})");
@@ -331,6 +333,22 @@ TEST_F(SceneRenderTest, TilingRepeatsThePictureAndNormalMapsTurnTheLight) {
         if (green || blue) wasGreen = green;
     }
     EXPECT_EQ(runs, 4);
+
+    // Moved by half a repeat, the object's own pattern moves with it; a world-aligned one stays put.
+    auto centreIsGreen = [&] {
+        Draw();
+        Rgb p = At(width / 2 + 10, height / 2);
+        return p.g > p.b;
+    };
+    auto* wall = GameObject::Find("Wall");
+    for (const char* material : {"Stripes", "StripesWorld"}) {
+        wall->GetComponent<MeshRenderer>()->materials = {material};
+        wall->transform().SetPosition({0, 0, 3});
+        bool before = centreIsGreen();
+        wall->transform().SetPosition({0.5f, 0, 3});
+        bool after = centreIsGreen();
+        EXPECT_EQ(before == after, std::string(material) == "StripesWorld") << material;
+    }
 
     GameObject::Find("Wall")->SetActive(false);
     Box("Flat", {-1, 0, 3}, {1, 1, 0.1f}, "Flat");

@@ -242,6 +242,24 @@ void Grating(Canvas& c, Fields& f) {
         }
 }
 
+void Band(Canvas& c, Fields& f) {
+    float from = f.Num("from", 0), to = f.Num("to", 0.25f), height = f.Num("height", 0);
+    float bevel = f.Num("bevel", 0.004f), amount = f.Num("amount", 1);
+    Rgb color = f.Color("color", {0.2f, 0.3f, 0.3f});
+    float aa = c.pixel();
+    bevel = std::max(bevel, aa);
+    for (int y = 0; y < c.n; ++y) {
+        float v = c.V(y);
+        float inside = std::min(v - from, to - v);
+        float cover = Smooth(-aa * 0.5f, aa * 0.5f, inside);
+        float rise = std::clamp(inside / bevel, 0.f, 1.f);
+        for (int x = 0; x < c.n; ++x) {
+            c.C(x, y) = Mix(c.C(x, y), color, cover * amount);
+            c.H(x, y) += height * rise;
+        }
+    }
+}
+
 void Stripes(Canvas& c, Fields& f) {
     int count = f.Count("count", 4);
     float width = f.Num("width", 0.5f), amount = f.Num("amount", 1), height = f.Num("height", 0);
@@ -324,8 +342,8 @@ void Screen(Canvas& c, Fields& f) {
 
 const std::map<std::string, std::function<void(Canvas&, Fields&)>>& Layers() {
     static const std::map<std::string, std::function<void(Canvas&, Fields&)>> m = {
-        {"noise", Noise},     {"panels", Panels},       {"rivets", Rivets}, {"grating", Grating},
-        {"stripes", Stripes}, {"scratches", Scratches}, {"screen", Screen}};
+        {"noise", Noise},     {"panels", Panels}, {"rivets", Rivets},       {"grating", Grating},
+        {"stripes", Stripes}, {"band", Band},     {"scratches", Scratches}, {"screen", Screen}};
     return m;
 }
 

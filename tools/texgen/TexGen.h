@@ -15,6 +15,8 @@
 //      {"type": "grating", "cols": 8, "rows": 2, "bar": 0.3, "depth": 1, "color": "#RRGGBB"},
 //                                                           slots between bars take the colour
 //      {"type": "stripes", "count": 4, "color": "#RRGGBB", "width": 0.5},  diagonal bands
+//      {"type": "band", "from": 0, "to": 0.25, "color": "#RRGGBB", "height": 0, "bevel": 0.004},
+//                                                           a horizontal band (paint, a trim rail)
 //      {"type": "scratches", "count": 40, "length": 0.1, "color": "#RRGGBB", "amount": 0.5,
 //       "height": -0.1, "seed": 1},
 //      {"type": "screen", "color": "#RRGGBB", "lines": 64, "rows": 6, "seed": 1}   a lit display

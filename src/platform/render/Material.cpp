@@ -60,7 +60,9 @@ bool Material::Parse(std::string_view text, const std::string& name, Material& o
         else if (key == "tiling") {
             ok = FieldTraits<float>::FromJson(value, m.tiling, err);
             if (ok && !(m.tiling >= 0 && m.tiling < 1e4f)) ok = false, err = "must be 0 or a size in metres";
-        } else if (key == "emissiveTexture")
+        } else if (key == "worldAligned")
+            ok = FieldTraits<bool>::FromJson(value, m.worldAligned, err);
+        else if (key == "emissiveTexture")
             ok = FieldTraits<bool>::FromJson(value, m.emissiveTexture, err);
         else if (key == "emissive")
             ok = FieldTraits<Vec3>::FromJson(value, m.emissive, err);

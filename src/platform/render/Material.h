@@ -1,9 +1,11 @@
 #pragma once
 // Surface description shared by renderers: assets/materials/<name>.json
 //   {"color": "#RRGGBB", "texture": "", "normalMap": "", "tiling": 0, "emissive": [r, g, b],
-//    "emissiveTexture": false, "transparent": false, "dissolve": 0}
+//    "worldAligned": false, "emissiveTexture": false, "transparent": false, "dissolve": 0}
 // `tiling` > 0 lays the textures over each box face at one repeat per that many metres of the object's
 // scaled size (level pieces of any size keep one texel density); 0 uses the mesh's own coordinates.
+// `worldAligned` lays them in world space instead, so pieces that stand still line up with their
+// neighbours (a wall's trim runs on at the same height); moving objects would slide under them.
 // With `emissiveTexture` the glow follows the texture's colour (screens) instead of lighting it evenly.
 // Shared materials are loaded once and never changed; a renderer that needs its own values (editor
 // highlighting, dissolving enemies) works on an instanced copy.
@@ -25,6 +27,7 @@ class Material {
     std::string texture;    // relative to assets/textures/ (or assets/ when it has a folder); "" = none
     std::string normalMap;  // tangent-space normals, found like `texture`
     float tiling = 0;
+    bool worldAligned = false;
     Vec3 emissive{0, 0, 0};
     bool emissiveTexture = false;
     bool transparent = false;

@@ -455,6 +455,7 @@ void SceneRenderer::DrawItem(const Item& it, const RenderView&) {
     glUniform1f(p.Uniform("uEmissiveTexture"), m.emissiveTexture && !tex.empty() ? 1.f : 0.f);
     glUniform1f(p.Uniform("uDissolve"), m.dissolveAmount());
     glUniform1f(p.Uniform("uTiling"), m.tiling);
+    glUniform1f(p.Uniform("uWorldUv"), m.worldAligned ? 1.f : 0.f);
     if (m.tiling > 0) {
         Vec3 scale(glm::length(Vec3(it.model[0])), glm::length(Vec3(it.model[1])),
                    glm::length(Vec3(it.model[2])));

@@ -15,6 +15,7 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform vec3 uScale;    // the object's size along its own axes
 uniform float uTiling;  // metres per texture repeat on box faces; 0: the mesh's coordinates
+uniform float uWorldUv; // 1: box faces take their coordinates from the world position
 uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -34,25 +35,28 @@ void main() {
     vec3 t = aTangent.xyz;
     vec3 b = cross(aNormal, aTangent.xyz) * aTangent.w;
     if (uTiling > 0.0) {
-        // Box projection on the face's main axis, oriented as the face is seen from outside.
-        vec3 an = abs(aNormal);
+        // Box projection on the face's main axis, oriented as the face is seen from outside; in world
+        // space for pieces that line up with their neighbours, else on the object's own scaled axes.
+        vec3 nrm = uWorldUv > 0.5 ? vNormal : aNormal;
+        vec3 an = abs(nrm);
         if (an.x >= an.y && an.x >= an.z) {
-            t = vec3(0.0, 0.0, sign(aNormal.x));
+            t = vec3(0.0, 0.0, sign(nrm.x));
             b = vec3(0.0, 1.0, 0.0);
         } else if (an.z >= an.y) {
-            t = vec3(-sign(aNormal.z), 0.0, 0.0);
+            t = vec3(-sign(nrm.z), 0.0, 0.0);
             b = vec3(0.0, 1.0, 0.0);
         } else {
             t = vec3(1.0, 0.0, 0.0);
-            b = vec3(0.0, 0.0, sign(aNormal.y));
+            b = vec3(0.0, 0.0, sign(nrm.y));
         }
-        vec3 p = aPosition * uScale;
+        vec3 p = uWorldUv > 0.5 ? world.xyz : aPosition * uScale;
         uv = vec2(dot(p, t), dot(p, b)) / uTiling;
     }
     vUv = uv;
 #ifdef NORMALMAP
-    vTangent = mat3(uModel) * t;
-    vBitangent = mat3(uModel) * b;
+    bool inWorld = uTiling > 0.0 && uWorldUv > 0.5;
+    vTangent = inWorld ? t : mat3(uModel) * t;
+    vBitangent = inWorld ? b : mat3(uModel) * b;
 #endif
 #ifdef SHADOWS
     vShadow = uShadowMatrix * world;
