@@ -131,7 +131,7 @@ void main() {
     if (!gl_FrontFacing) n = -n;
 #ifdef NORMALMAP
     vec3 m = texture(uNormalMap, vUv).xyz * 2.0 - 1.0;
-    n = normalize(normalize(vTangent) * m.x + normalize(vBitangent) * m.y + n * m.z);
+    n = normalize(vTangent * m.x + vBitangent * m.y + n * m.z);
 #endif
     vec3 light = uAmbient * (0.8 + 0.2 * n.y);
     float sun = max(dot(n, uDirDirection), 0.0);
