@@ -293,6 +293,31 @@ TEST_F(SceneRenderTest, SunShadowsDarkenWhatLiesUnderAnObstacle) {
     EXPECT_NEAR(left.r, right.r, 6) << "without shadows the sun lights the whole floor";
 }
 
+TEST_F(SceneRenderTest, SpotLightsThatAskCastShadows) {
+    SetUpScene();
+    GameObject::Find("Sun")->GetComponent<Light>()->intensity = 0;
+    auto* lamp = GameObject::Create("Lamp");
+    lamp->transform().SetPosition({0, 6, 0});
+    lamp->transform().SetEulerAngles(Vec3(90, 0, 0));  // pointing down
+    Light* spot = lamp->AddComponent<Light>();
+    spot->type = LightType::Spot;
+    spot->spotAngle = 120;
+    spot->range = 20;
+    spot->intensity = 3;
+    spot->shadows = true;
+    Box("Floor", {0, 0, 0}, {20, 0.1f, 20}, "White");
+    Box("Shelf", {-3, 4, 0}, {6, 0.2f, 20}, "White");  // between the lamp and the floor's -X half
+    camera->transform().SetPosition({0, 2, 0});
+    camera->transform().SetEulerAngles(Vec3(90, 0, 0));
+    Draw();
+    Rgb shaded = At(width / 4, height / 2), lit = At(width * 3 / 4, height / 2);
+    EXPECT_LT(shaded.r + 60, lit.r) << "the shelf keeps the lamp's light off the floor below it";
+
+    spot->shadows = false;
+    Draw();
+    EXPECT_NEAR(At(width / 4, height / 2).r, At(width * 3 / 4, height / 2).r, 8);
+}
+
 TEST_F(SceneRenderTest, TilingRepeatsThePictureAndNormalMapsTurnTheLight) {
     std::string assets = ash::test::MakeTempDir("ashvale-normalmaps");
     files::CreateDirectories(assets + "/materials");

@@ -23,12 +23,13 @@ TEST(ShaderCompileTest, EveryVariantCompilesForDesktopAndEs) {
         std::vector<std::string> variants;
     };
     std::vector<std::string> lit;
-    for (int bits = 0; bits < 16; ++bits) {
+    for (int bits = 0; bits < 32; ++bits) {
         std::string d;
         if (bits & 1) d += "#define TEXTURED 1\n";
         if (bits & 2) d += "#define DISSOLVE 1\n";
         if (bits & 4) d += "#define NORMALMAP 1\n";
         if (bits & 8) d += "#define SHADOWS 1\n";
+        if (bits & 16) d += "#define SPOTSHADOWS 1\n";
         lit.push_back(d);
     }
     const Pair pairs[] = {{"lit", shaders::kLitVertex, shaders::kLitFragment, lit},

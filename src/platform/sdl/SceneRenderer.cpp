@@ -146,6 +146,7 @@ Program* SceneRenderer::UseVariant(int bits) {
         if (bits & kDissolve) defines += "#define DISSOLVE 1\n";
         if (bits & kNormalMap) defines += "#define NORMALMAP 1\n";
         if (bits & kShadows) defines += "#define SHADOWS 1\n";
+        if (bits & kSpotShadows) defines += "#define SPOTSHADOWS 1\n";
         std::string error;
         if (!lit_[bits].Build(shaders::kLitVertex, shaders::kLitFragment, gles_, error, defines)) {
             Log::Error("scene renderer: variant {}: {}", bits, error);
@@ -178,6 +179,10 @@ Program* SceneRenderer::UseVariant(int bits) {
         glUniform3fv(p->Uniform("uDirDirection"), 1, glm::value_ptr(f.sunDirection));
         glUniform3fv(p->Uniform("uDirColor"), 1, glm::value_ptr(f.sunColor));
         glUniformMatrix4fv(p->Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(f.shadowMatrix));
+        glUniform1i(p->Uniform("uSpotShadowMap0"), 3);
+        glUniform1i(p->Uniform("uSpotShadowMap1"), 4);
+        glUniformMatrix4fv(p->Uniform("uSpotShadowMatrix"), kMaxSpotShadows, GL_FALSE,
+                           glm::value_ptr(f.spotShadowMatrix[0]));
         float texel = shadowMap_.size() ? 1.f / static_cast<float>(shadowMap_.size()) : 0.f;
         glUniform2f(p->Uniform("uShadowTexel"), texel, texel);
     }
@@ -268,9 +273,19 @@ void SceneRenderer::GatherLights(const RenderView& view) {
         g.color =
             Vec4(l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, outer);
         g.spot = Vec4(l->transform().forward(), invSpan);
+        g.light = l;
         lights_.push_back(g);
     }
     sun_ = sun;
+    // The strongest spot lights that ask for shadows get the shadow maps there are.
+    spotShadowLights_.clear();
+    if (view.shadows) {
+        for (const GpuLight& g : lights_)
+            if (g.light->type == LightType::Spot && g.light->shadows) spotShadowLights_.push_back(g.light);
+        std::stable_sort(spotShadowLights_.begin(), spotShadowLights_.end(),
+                         [](const Light* a, const Light* b) { return a->intensity > b->intensity; });
+        if (spotShadowLights_.size() > size_t(kMaxSpotShadows)) spotShadowLights_.resize(kMaxSpotShadows);
+    }
     FrameUniforms& f = frameUniforms_;
     f.viewProjection = view.viewProjection();
     f.ambient = Vec3(rs->ambientColor.r, rs->ambientColor.g, rs->ambientColor.b);
@@ -312,6 +327,27 @@ void SceneRenderer::RenderShadowMap(const RenderView& view) {
     frameUniforms_.shadowMatrix = toTexture * lightVp;
     frameUniforms_.shadows = true;
 
+    DrawShadowCasters(shadowMap_, lightVp, shadowKey_);
+}
+
+void SceneRenderer::RenderSpotShadow(int slot, const Light& light) {
+    constexpr int kSize = 1024;
+    DepthTarget& map = spotShadowMaps_[slot];
+    if (!shadowMapUsable_ || !map.Ensure(kSize)) {
+        shadowMapUsable_ = false;
+        return;
+    }
+    Vec3 pos = light.transform().position(), dir = glm::normalize(light.transform().forward());
+    Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    float fov = std::clamp(light.spotAngle + 4, 1.f, 170.f);  // a little wider: the cone's edge is filtered
+    Mat4 lightVp = glm::perspectiveLH_NO(fov * math::kDeg2Rad, 1.f, 0.05f, std::max(light.range, 0.1f)) *
+                   glm::lookAtLH(pos, pos + dir, up);
+    const Mat4 toTexture(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1);
+    frameUniforms_.spotShadowMatrix[slot] = toTexture * lightVp;
+    DrawShadowCasters(map, lightVp, spotShadowKeys_[slot]);
+}
+
+void SceneRenderer::DrawShadowCasters(DepthTarget& map, const Mat4& lightVp, uint64_t& held) {
     // The casters this map would hold; an unchanged list from an unchanged light needs no new pass
     // (the level's walls mostly stand still).
     shadowCasters_.clear();
@@ -332,11 +368,11 @@ void SceneRenderer::RenderShadowMap(const RenderView& view) {
         key = HashBytes(key, &mesh, sizeof mesh);
         shadowCasters_.push_back(c);
     }
-    if (key == shadowKey_) return;
-    shadowKey_ = key;
+    if (key == held) return;
+    held = key;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.framebuffer());
-    glViewport(0, 0, kSize, kSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer());
+    glViewport(0, 0, map.size(), map.size());
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -364,11 +400,14 @@ void SceneRenderer::Render(const RenderView& view) {
     ++frame_;
     if (!ok_) return;
     GatherLights(view);
-    if (sun_ && sun_->shadows && view.shadows) {
+    if ((sun_ && sun_->shadows && view.shadows) || !spotShadowLights_.empty()) {
         GLint bound = 0;
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
         drawFramebuffer_ = static_cast<GLuint>(bound);
-        RenderShadowMap(view);
+        if (sun_ && sun_->shadows && view.shadows) RenderShadowMap(view);
+        for (size_t i = 0; i < spotShadowLights_.size(); ++i)
+            RenderSpotShadow(static_cast<int>(i), *spotShadowLights_[i]);
+        if (!shadowMapUsable_) spotShadowLights_.clear();
     }
     glViewport(view.x, view.y, view.width, view.height);
     glEnable(GL_SCISSOR_TEST);
@@ -424,6 +463,10 @@ void SceneRenderer::Render(const RenderView& view) {
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
     }
+    for (size_t i = 0; i < spotShadowLights_.size(); ++i) {
+        glActiveTexture(GL_TEXTURE3 + static_cast<GLenum>(i));
+        glBindTexture(GL_TEXTURE_2D, spotShadowMaps_[i].texture());
+    }
     glActiveTexture(GL_TEXTURE0);
     for (const Item& it : opaque_) DrawItem(it, view);
 
@@ -442,8 +485,32 @@ void SceneRenderer::DrawItem(const Item& it, const RenderView&) {
     const Material& m = *it.material;
     std::string tex = Materials::TexturePath(m);
     std::string normals = tex.empty() ? std::string() : Materials::NormalMapPath(m);
-    int bits = (tex.empty() ? 0 : kTextured) | (m.dissolveAmount() > 0 ? kDissolve : 0) |
-               (normals.empty() ? 0 : kNormalMap) | (frameUniforms_.shadows ? kShadows : 0);
+    // The lights that reach this object, strongest first.
+    chosen_.clear();
+    for (size_t i = 0; i < lights_.size(); ++i) {
+        const GpuLight& l = lights_[i];
+        if (DistanceToBox(Vec3(l.posRange), it.bounds) < l.range) chosen_.push_back(static_cast<int>(i));
+    }
+    if (chosen_.size() > size_t(shaders::kMaxLights)) {
+        Vec3 c = it.bounds.center();
+        auto strength = [&](int i) {
+            const GpuLight& l = lights_[i];
+            float x = glm::length(Vec3(l.posRange) - c) / l.range;
+            return (l.color.x + l.color.y + l.color.z) / (1 + 25 * x * x);
+        };
+        std::partial_sort(chosen_.begin(), chosen_.begin() + shaders::kMaxLights, chosen_.end(),
+                          [&](int a, int b) { return strength(a) > strength(b); });
+        chosen_.resize(shaders::kMaxLights);
+    }
+    // Which of the chosen lights cast the shadows in the spot shadow maps.
+    int spotShadow[kMaxSpotShadows] = {-1, -1};
+    for (size_t i = 0; i < chosen_.size(); ++i)
+        for (size_t k = 0; k < spotShadowLights_.size(); ++k)
+            if (lights_[chosen_[i]].light == spotShadowLights_[k]) spotShadow[k] = static_cast<int>(i);
+    bool spotShadows = spotShadow[0] >= 0 || spotShadow[1] >= 0;
+    int bits = (spotShadows ? kSpotShadows : 0) | (tex.empty() ? 0 : kTextured) |
+               (m.dissolveAmount() > 0 ? kDissolve : 0) | (normals.empty() ? 0 : kNormalMap) |
+               (frameUniforms_.shadows ? kShadows : 0);
     Program* variant = UseVariant(bits);
     if (!variant) return;
     Program& p = *variant;
@@ -468,23 +535,6 @@ void SceneRenderer::DrawItem(const Item& it, const RenderView&) {
     }
     if (!tex.empty()) glBindTexture(GL_TEXTURE_2D, textures_.Get(tex).id);
 
-    // The lights that reach this object, strongest first.
-    chosen_.clear();
-    for (size_t i = 0; i < lights_.size(); ++i) {
-        const GpuLight& l = lights_[i];
-        if (DistanceToBox(Vec3(l.posRange), it.bounds) < l.range) chosen_.push_back(static_cast<int>(i));
-    }
-    if (chosen_.size() > size_t(shaders::kMaxLights)) {
-        Vec3 c = it.bounds.center();
-        auto strength = [&](int i) {
-            const GpuLight& l = lights_[i];
-            float x = glm::length(Vec3(l.posRange) - c) / l.range;
-            return (l.color.x + l.color.y + l.color.z) / (1 + 25 * x * x);
-        };
-        std::partial_sort(chosen_.begin(), chosen_.begin() + shaders::kMaxLights, chosen_.end(),
-                          [&](int a, int b) { return strength(a) > strength(b); });
-        chosen_.resize(shaders::kMaxLights);
-    }
     Vec4 pos[shaders::kMaxLights], col[shaders::kMaxLights], spot[shaders::kMaxLights];
     for (size_t i = 0; i < chosen_.size(); ++i) {
         pos[i] = lights_[chosen_[i]].posRange;
@@ -493,6 +543,7 @@ void SceneRenderer::DrawItem(const Item& it, const RenderView&) {
     }
     GLsizei n = static_cast<GLsizei>(chosen_.size());
     glUniform1i(p.Uniform("uLightCount"), n);
+    if (spotShadows) glUniform2i(p.Uniform("uSpotShadowLight"), spotShadow[0], spotShadow[1]);
     if (n) {
         glUniform4fv(p.Uniform("uLightPosRange"), n, glm::value_ptr(pos[0]));
         glUniform4fv(p.Uniform("uLightColor"), n, glm::value_ptr(col[0]));

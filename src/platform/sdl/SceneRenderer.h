@@ -75,7 +75,15 @@ class SceneRenderer {
         float distance;
         Bounds bounds;
     };
-    enum Variant { kTextured = 1, kDissolve = 2, kNormalMap = 4, kShadows = 8, kVariants = 16 };
+    enum Variant {
+        kTextured = 1,
+        kDissolve = 2,
+        kNormalMap = 4,
+        kShadows = 8,
+        kSpotShadows = 16,
+        kVariants = 32
+    };
+    static constexpr int kMaxSpotShadows = 2;
     GpuMesh* Upload(const std::shared_ptr<const MeshData>& m);
     void DrawItem(const Item& item, const RenderView& view);
     void DrawParticles(const RenderView& view);
@@ -83,6 +91,9 @@ class SceneRenderer {
     // The lit program with these features, built on first use, with this view's uniforms set.
     Program* UseVariant(int bits);
     void RenderShadowMap(const RenderView& view);
+    void RenderSpotShadow(int slot, const Light& light);
+    // Draws into `map` the casters `lightVp` sees, unless `held` says it already holds them.
+    void DrawShadowCasters(DepthTarget& map, const Mat4& lightVp, uint64_t& held);
 
     TextureCache& textures_;
     bool gles_;
@@ -101,6 +112,7 @@ class SceneRenderer {
         Vec4 fogColor{0};
         Vec2 fogRange{0};
         Mat4 shadowMatrix{1};
+        Mat4 spotShadowMatrix[2] = {Mat4(1), Mat4(1)};
         bool shadows = false;
     } frameUniforms_;
     const Light* sun_ = nullptr;
@@ -112,8 +124,11 @@ class SceneRenderer {
         Mat4 model;
     };
     std::vector<Caster> shadowCasters_;
-    uint64_t shadowKey_ = 0;  // what the shadow map holds now  // the target the view draws into, restored
-                              // after the shadow pass
+    uint64_t shadowKey_ = 0;  // what the shadow map holds now
+    DepthTarget spotShadowMaps_[kMaxSpotShadows];
+    uint64_t spotShadowKeys_[kMaxSpotShadows] = {};
+    std::vector<const Light*> spotShadowLights_;  // the target the view draws into, restored
+                                                  // after the shadow pass
     std::unordered_map<const MeshData*, GpuMesh> meshes_;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     std::vector<float> particleVerts_;
@@ -126,6 +141,7 @@ class SceneRenderer {
         Vec4 color;
         Vec4 spot;
         float range;
+        const Light* light;
     };
     std::vector<GpuLight> lights_;
     std::vector<int> chosen_;

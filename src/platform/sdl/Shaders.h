@@ -87,6 +87,10 @@ uniform sampler2D uTexture;
 uniform sampler2D uNormalMap;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;  // 1 / shadow map size
+uniform highp sampler2DShadow uSpotShadowMap0;
+uniform highp sampler2DShadow uSpotShadowMap1;
+uniform mat4 uSpotShadowMatrix[2];
+uniform ivec2 uSpotShadowLight;  // which of this object's lights cast the spot shadows (-1: none)
 uniform vec3 uAmbient;
 uniform vec3 uDirDirection;   // towards the light
 uniform vec3 uDirColor;
@@ -146,6 +150,14 @@ void main() {
     sun *= lit * 0.25;
 #endif
     light += uDirColor * sun;
+#ifdef SPOTSHADOWS
+    float spot0 = 1.0, spot1 = 1.0;
+    // One bilinear comparison each; behind the light (w <= 0) the cone gives no light anyway.
+    vec4 p0 = uSpotShadowMatrix[0] * vec4(vWorld, 1.0);
+    vec4 p1 = uSpotShadowMatrix[1] * vec4(vWorld, 1.0);
+    if (uSpotShadowLight.x >= 0 && p0.w > 0.0) spot0 = texture(uSpotShadowMap0, p0.xyz / p0.w);
+    if (uSpotShadowLight.y >= 0 && p1.w > 0.0) spot1 = texture(uSpotShadowMap1, p1.xyz / p1.w);
+#endif
     // Branch-free: the software rasteriser shades many pixels at once and pays for every branch taken.
     for (int i = 0; i < 8; ++i) {
         if (i >= uLightCount) break;
@@ -156,6 +168,9 @@ void main() {
         a = a * a / (1.0 + 25.0 * x2);
         vec3 l = d * inversesqrt(max(d2, 1e-8));
         a *= clamp((dot(-l, uLightSpot[i].xyz) - uLightColor[i].w) * uLightSpot[i].w, 0.0, 1.0);
+#ifdef SPOTSHADOWS
+        a *= (i == uSpotShadowLight.x ? spot0 : 1.0) * (i == uSpotShadowLight.y ? spot1 : 1.0);
+#endif
         light += uLightColor[i].rgb * (a * max(dot(n, l), 0.0));
     }
     vec3 color = base.rgb * light + uEmissive * mix(vec3(1.0), texel.rgb, uEmissiveTexture) + glow;
