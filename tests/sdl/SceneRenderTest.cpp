@@ -116,6 +116,43 @@ TEST_F(SceneRenderTest, TheSameShadersRunOnOpenGlEs3) {
     EXPECT_NEAR(At(5, 5).b, 230, 6) << "fog-coloured sky";
 }
 
+TEST_F(SceneRenderTest, ShippedSurfacesLookTheSameOnOpenGlEs3) {
+    // The game's own textured, normal-mapped materials under a shadowing sun, on both kinds of context.
+    auto scene = [&] {
+        SetUpScene();
+        GameObject::Find("Sun")->GetComponent<Light>()->shadows = true;
+        Box("Floor", {0, -1, 6}, {12, 0.2f, 12}, "Floor");
+        Box("Crate", {0.5f, 0, 5}, {1, 1.8f, 1}, "Wood");
+        Box("Wall", {0, 2, 9}, {12, 6, 0.5f}, "Wall");
+    };
+    scene();
+    Draw();
+    std::vector<uint8_t> desktop = frame;
+    long sum = 0, sumSq = 0;
+    for (size_t i = 0; i < desktop.size(); i += 4)
+        sum += desktop[i + 1], sumSq += long{desktop[i + 1]} * desktop[i + 1];
+    long n = long(desktop.size() / 4);
+    double variance = double(sumSq) / n - (double(sum) / n) * (double(sum) / n);
+    EXPECT_GT(variance, 100) << "a textured, lit picture, not a flat one";
+
+    RestartEngine();
+    backend.reset();
+    WindowOptions o;
+    o.width = width;
+    o.height = height;
+    o.hidden = true;
+    o.gles = true;
+    std::string error;
+    backend = SdlBackend::Create(o, error);
+    if (!backend) GTEST_SKIP() << "no OpenGL ES 3 context (" << error << ")";
+    scene();
+    Draw();
+    ASSERT_EQ(frame.size(), desktop.size());
+    long differ = 0;
+    for (size_t i = 0; i < frame.size(); ++i) differ += std::abs(int{frame[i]} - int{desktop[i]}) > 8;
+    EXPECT_LT(differ, long(frame.size() / 100)) << "ES draws what desktop GL draws";
+}
+
 TEST_F(SceneRenderTest, DissolveCutsTheObjectAwayAndShowsWhatIsBehind) {
     SetUpScene();
     auto* red = Box("Red", {0, 0, 4}, {2, 2, 2}, "Red");
