@@ -14,6 +14,7 @@ PACKAGES=(
   libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libembree-dev
   xvfb xdotool libx11-dev xauth mesa-utils libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
+  glslang-tools
 )
 
 missing=()

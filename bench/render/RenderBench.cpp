@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -47,18 +48,42 @@ void BM_DemonstrationLevelFrame(benchmark::State& state) {
         backend->RenderFrame();
     }
     glFinish();
+    // The same window's empty frame (clear and present) in the same run: what the level costs beyond
+    // what any frame costs on this display path and at this load.
+    using Clock = std::chrono::steady_clock;
+    auto emptyStart = Clock::now();
+    const int kEmptyFrames = 300;
+    for (int i = 0; i < kEmptyFrames; ++i) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, o.width, o.height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        backend->Present();
+        glFinish();
+    }
+    double emptyMs =
+        std::chrono::duration<double, std::milli>(Clock::now() - emptyStart).count() / kEmptyFrames;
     int draws = 0, tris = 0;
+    auto start = Clock::now();
     for (auto _ : state) {
         engine.Step(1.f / 60.f);
         backend->RenderFrame();
+        backend->Present();
         glFinish();  // count the drawing, not just the queueing
         draws = backend->lastStats().drawCalls;
         tris = backend->lastStats().triangles;
     }
+    double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
+                     static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    double load[1] = {0};
+    getloadavg(load, 1);
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = draws;
     state.counters["triangles"] = tris;
+    state.counters["empty_ms"] = emptyMs;
+    state.counters["x_empty"] = frameMs / std::max(emptyMs, 1e-6);
+    state.counters["load"] = load[0];
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_DemonstrationLevelFrame)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();

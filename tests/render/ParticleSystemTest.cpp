@@ -1,3 +1,4 @@
+#include "platform/content/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/TestEngine.h"
@@ -91,6 +92,47 @@ TEST_F(ParticleSystemTest, TimeScaleZeroFreezesTheEffect) {
     Step(30);
     EXPECT_EQ(p->particleCount(), n);
     Time::SetTimeScale(1);
+}
+
+TEST_F(ParticleSystemTest, VariationSpreadsSpeedsAndSizesWithinTheirRange) {
+    auto* p = Make(false, 0, 1, 0.1f);
+    p->startSpeed = 4;
+    p->speedVariation = 0.5f;
+    p->startSize = 0.2f;
+    p->sizeVariation = 0.25f;
+    p->Emit(200);
+    float slow = 1e9f, fast = 0, small = 1e9f, large = 0;
+    for (const Particle& q : p->particles()) {
+        float v = glm::length(q.velocity);
+        slow = std::min(slow, v), fast = std::max(fast, v);
+        small = std::min(small, q.size), large = std::max(large, q.size);
+    }
+    EXPECT_GE(slow, 2.f - 1e-4f);
+    EXPECT_LE(fast, 6.f + 1e-4f);
+    EXPECT_GT(fast - slow, 3.f) << "the range is used";
+    EXPECT_GE(small, 0.15f - 1e-5f);
+    EXPECT_LE(large, 0.25f + 1e-5f);
+    EXPECT_GT(large - small, 0.08f);
+}
+
+TEST_F(ParticleSystemTest, ShippedEffectsPlayOnceAndRemoveThemselves) {
+    for (const char* name :
+         {"Fx_MuzzleFlash", "Fx_ImpactSparks", "Fx_ImpactDust", "Fx_Blood", "Fx_Explosion"}) {
+        GameObject* fx = Content::Instantiate(std::string("fx/") + name, Vec3(0, 1, 0), Quat(1, 0, 0, 0));
+        ASSERT_NE(fx, nullptr) << name;
+        auto* ps = fx->GetComponent<ParticleSystem>();
+        ASSERT_NE(ps, nullptr) << name;
+        Step(1);
+        EXPECT_GT(ps->particleCount(), 0) << name;
+        Step(180);
+        EXPECT_EQ(GameObject::Find(name), nullptr) << name << " is still in the scene after 3 s";
+    }
+    // A bolt's trail lasts as long as the bolt.
+    GameObject* bolt = Content::Instantiate("fx/Fx_EnergyBolt", Vec3(0), Quat(1, 0, 0, 0));
+    ASSERT_NE(bolt, nullptr);
+    Step(180);
+    EXPECT_EQ(GameObject::Find("Fx_EnergyBolt"), bolt);
+    EXPECT_GT(bolt->GetComponent<ParticleSystem>()->particleCount(), 10);
 }
 
 }  // namespace

@@ -116,6 +116,43 @@ TEST_F(SceneRenderTest, TheSameShadersRunOnOpenGlEs3) {
     EXPECT_NEAR(At(5, 5).b, 230, 6) << "fog-coloured sky";
 }
 
+TEST_F(SceneRenderTest, ShippedSurfacesLookTheSameOnOpenGlEs3) {
+    // The game's own textured, normal-mapped materials under a shadowing sun, on both kinds of context.
+    auto scene = [&] {
+        SetUpScene();
+        GameObject::Find("Sun")->GetComponent<Light>()->shadows = true;
+        Box("Floor", {0, -1, 6}, {12, 0.2f, 12}, "Floor");
+        Box("Crate", {0.5f, 0, 5}, {1, 1.8f, 1}, "Wood");
+        Box("Wall", {0, 2, 9}, {12, 6, 0.5f}, "Wall");
+    };
+    scene();
+    Draw();
+    std::vector<uint8_t> desktop = frame;
+    long sum = 0, sumSq = 0;
+    for (size_t i = 0; i < desktop.size(); i += 4)
+        sum += desktop[i + 1], sumSq += long{desktop[i + 1]} * desktop[i + 1];
+    long n = long(desktop.size() / 4);
+    double variance = double(sumSq) / n - (double(sum) / n) * (double(sum) / n);
+    EXPECT_GT(variance, 100) << "a textured, lit picture, not a flat one";
+
+    RestartEngine();
+    backend.reset();
+    WindowOptions o;
+    o.width = width;
+    o.height = height;
+    o.hidden = true;
+    o.gles = true;
+    std::string error;
+    backend = SdlBackend::Create(o, error);
+    if (!backend) GTEST_SKIP() << "no OpenGL ES 3 context (" << error << ")";
+    scene();
+    Draw();
+    ASSERT_EQ(frame.size(), desktop.size());
+    long differ = 0;
+    for (size_t i = 0; i < frame.size(); ++i) differ += std::abs(int{frame[i]} - int{desktop[i]}) > 8;
+    EXPECT_LT(differ, long(frame.size() / 100)) << "ES draws what desktop GL draws";
+}
+
 TEST_F(SceneRenderTest, DissolveCutsTheObjectAwayAndShowsWhatIsBehind) {
     SetUpScene();
     auto* red = Box("Red", {0, 0, 4}, {2, 2, 2}, "Red");
@@ -270,6 +307,118 @@ TEST_F(SceneRenderTest, TexturedMaterialsShowTheirPicture) {
     EXPECT_LT(left.b, 60);
     EXPECT_GT(right.b, 100);
     EXPECT_LT(right.g, 60);
+    std::filesystem::remove_all(assets);
+}
+
+TEST_F(SceneRenderTest, SunShadowsDarkenWhatLiesUnderAnObstacle) {
+    SetUpScene();
+    auto* sun = GameObject::Find("Sun");
+    sun->transform().SetEulerAngles(Vec3(90, 0, 0));  // straight down
+    Light* light = sun->GetComponent<Light>();
+    light->shadows = true;
+    Box("Floor", {0, 0, 0}, {20, 0.1f, 20}, "White");
+    Box("Roof", {-5, 4, 0}, {10, 0.2f, 20}, "White");  // over the floor's -X half, above the camera
+    camera->transform().SetPosition({0, 2, 0});
+    camera->transform().SetEulerAngles(Vec3(90, 0, 0));
+    Draw();
+    Rgb shaded = At(width / 4, height / 2), lit = At(width * 3 / 4, height / 2);
+    EXPECT_LT(shaded.r + 60, lit.r) << "the roof keeps the sun off the floor's left half";
+
+    light->shadows = false;
+    Draw();
+    Rgb left = At(width / 4, height / 2), right = At(width * 3 / 4, height / 2);
+    EXPECT_NEAR(left.r, right.r, 6) << "without shadows the sun lights the whole floor";
+}
+
+TEST_F(SceneRenderTest, SpotLightsThatAskCastShadows) {
+    SetUpScene();
+    GameObject::Find("Sun")->GetComponent<Light>()->intensity = 0;
+    auto* lamp = GameObject::Create("Lamp");
+    lamp->transform().SetPosition({0, 6, 0});
+    lamp->transform().SetEulerAngles(Vec3(90, 0, 0));  // pointing down
+    Light* spot = lamp->AddComponent<Light>();
+    spot->type = LightType::Spot;
+    spot->spotAngle = 120;
+    spot->range = 20;
+    spot->intensity = 3;
+    spot->shadows = true;
+    Box("Floor", {0, 0, 0}, {20, 0.1f, 20}, "White");
+    Box("Shelf", {-3, 4, 0}, {6, 0.2f, 20}, "White");  // between the lamp and the floor's -X half
+    camera->transform().SetPosition({0, 2, 0});
+    camera->transform().SetEulerAngles(Vec3(90, 0, 0));
+    Draw();
+    Rgb shaded = At(width / 4, height / 2), lit = At(width * 3 / 4, height / 2);
+    EXPECT_LT(shaded.r + 60, lit.r) << "the shelf keeps the lamp's light off the floor below it";
+
+    spot->shadows = false;
+    Draw();
+    EXPECT_NEAR(At(width / 4, height / 2).r, At(width * 3 / 4, height / 2).r, 8);
+}
+
+TEST_F(SceneRenderTest, TilingRepeatsThePictureAndNormalMapsTurnTheLight) {
+    std::string assets = ash::test::MakeTempDir("ashvale-normalmaps");
+    files::CreateDirectories(assets + "/materials");
+    files::CreateDirectories(assets + "/textures");
+    uint8_t halves[32];
+    for (int i = 0; i < 8; ++i) {
+        halves[4 * i] = 0;
+        halves[4 * i + 1] = i < 4 ? 255 : 0;
+        halves[4 * i + 2] = i < 4 ? 0 : 255;
+        halves[4 * i + 3] = 255;
+    }
+    ASSERT_TRUE(stbi_write_png((assets + "/textures/halves.png").c_str(), 8, 1, 4, halves, 32));
+    const uint8_t white[3] = {255, 255, 255};
+    // Every normal leans 45 degrees towards +u.
+    const uint8_t leaning[3] = {218, 128, 218};
+    ASSERT_TRUE(stbi_write_png((assets + "/textures/white.png").c_str(), 1, 1, 3, white, 3));
+    ASSERT_TRUE(stbi_write_png((assets + "/textures/leaning.png").c_str(), 1, 1, 3, leaning, 3));
+    files::WriteAtomic(assets + "/materials/Stripes.json", R"({"texture": "halves.png", "tiling": 1})");
+    files::WriteAtomic(assets + "/materials/StripesWorld.json",
+                       R"({"texture": "halves.png", "tiling": 1, "worldAligned": true})");
+    files::WriteAtomic(assets + "/materials/Flat.json", R"({"texture": "white.png", "tiling": 1})");
+    files::WriteAtomic(assets + "/materials/Leaning.json",
+                       R"({"texture": "white.png", "normalMap": "leaning.png", "tiling": 1})");
+    assetsDir = assets;
+    RestartEngine();
+    SetUpScene();
+    GameObject::Find("Sun")->transform().SetEulerAngles(Vec3(0, -90, 0));  // from +X, grazing the faces
+
+    // A 4 m wide face with one repeat per metre: four green and four blue runs across it.
+    Box("Wall", {0, 0, 3}, {4, 1, 0.1f}, "Stripes");
+    Draw();
+    int runs = 0;
+    bool wasGreen = false;
+    for (int x = 0; x < width; ++x) {
+        Rgb p = At(x, height / 2);
+        bool green = p.g > p.b + 30, blue = p.b > p.g + 30;
+        if (green && !wasGreen) ++runs;
+        if (green || blue) wasGreen = green;
+    }
+    EXPECT_EQ(runs, 4);
+
+    // Moved by half a repeat, the object's own pattern moves with it; a world-aligned one stays put.
+    auto centreIsGreen = [&] {
+        Draw();
+        Rgb p = At(width / 2 + 10, height / 2);
+        return p.g > p.b;
+    };
+    auto* wall = GameObject::Find("Wall");
+    for (const char* material : {"Stripes", "StripesWorld"}) {
+        wall->GetComponent<MeshRenderer>()->materials = {material};
+        wall->transform().SetPosition({0, 0, 3});
+        bool before = centreIsGreen();
+        wall->transform().SetPosition({0.5f, 0, 3});
+        bool after = centreIsGreen();
+        EXPECT_EQ(before == after, std::string(material) == "StripesWorld") << material;
+    }
+
+    GameObject::Find("Wall")->SetActive(false);
+    Box("Flat", {-1, 0, 3}, {1, 1, 0.1f}, "Flat");
+    Box("Leaning", {1, 0, 3}, {1, 1, 0.1f}, "Leaning");
+    Draw();
+    // The faces look at the camera; the sun skims them, but the leaning normals turn +u (right) to it.
+    Rgb flat = At(width / 2 - 70, height / 2), leaningPx = At(width / 2 + 70, height / 2);
+    EXPECT_GT(leaningPx.r, flat.r + 60);
     std::filesystem::remove_all(assets);
 }
 

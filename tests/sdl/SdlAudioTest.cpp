@@ -102,5 +102,38 @@ TEST_F(SdlAudioTest, SourcesPlayPauseAndStopOnTheMixer) {
     EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
+TEST_F(SdlAudioTest, DistantSourcesFadeToSilenceAndFollowTheirObject) {
+    auto* listener = GameObject::Create("Ears");
+    listener->AddComponent<AudioListener>();
+    auto* go = GameObject::Create("Engine");
+    go->SetActive(false);
+    auto* s = go->AddComponent<AudioSource>();
+    s->clip = AudioClip::Generate("hum", 2.f, 22050, [](float t) { return std::sin(t * 900) * 0.3f; });
+    s->loop = true;
+    s->playOnAwake = false;
+    s->spatialBlend = 1;
+    s->minDistance = 2;
+    s->maxDistance = 22;
+    go->SetActive(true);
+    go->transform().SetPosition({0, 0, 1});
+    s->Play();
+    Step();
+    uint64_t voice = 0;
+    for (uint64_t v = 1; v < 64 && !voice; ++v)
+        if (output->IsPlaying(v)) voice = v;
+    ASSERT_NE(voice, 0u);
+    EXPECT_EQ(output->MixerVolume(voice), MIX_MAX_VOLUME) << "inside the near distance: full";
+    go->transform().SetPosition({0, 0, 12});
+    Step();
+    EXPECT_NEAR(output->MixerVolume(voice), MIX_MAX_VOLUME / 2, 2) << "half way: half";
+    go->transform().SetPosition({0, 0, 80});
+    Step();
+    EXPECT_EQ(output->MixerVolume(voice), 0) << "past the far distance: silent, not merely quiet";
+    s->volume = 0.5f;
+    go->transform().SetPosition({0, 0, 1});
+    Step();
+    EXPECT_NEAR(output->MixerVolume(voice), MIX_MAX_VOLUME / 2, 1) << "the source's volume still counts";
+}
+
 }  // namespace
 }  // namespace ash::sdl

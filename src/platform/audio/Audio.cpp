@@ -182,6 +182,10 @@ void AudioSystem::Track(AudioSource* s) {
 
 void AudioSystem::PostLateUpdate() {
     float dt = Time::unscaledDeltaTime();
+    // The ears first, so this frame's sources are placed against where they are now.
+    if (output_)
+        if (auto* l = FindObjectOfType<AudioListener>())
+            output_->SetListener(l->transform().position(), l->transform().rotation());
     for (auto& r : playing_) {
         AudioSource* s = r.get();
         if (!s || !s->playing_) continue;
@@ -206,9 +210,6 @@ void AudioSystem::PostLateUpdate() {
         }
     }
     std::erase_if(playing_, [](const Ref<AudioSource>& r) { return !r || !r->playing_; });
-    if (output_)
-        if (auto* l = FindObjectOfType<AudioListener>())
-            output_->SetListener(l->transform().position(), l->transform().rotation());
 }
 
 void AudioSystem::SceneChanged(Scene&) {

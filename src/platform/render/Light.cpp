@@ -14,6 +14,7 @@ ASH_REGISTER(Light, Component) {
     t.Field("intensity", &Light::intensity);
     t.Field("range", &Light::range);
     t.Field("spotAngle", &Light::spotAngle);
+    t.Field("shadows", &Light::shadows);
 }
 
 float Light::Attenuation(const Vec3& p) const {

@@ -18,6 +18,7 @@ class Light : public Component {
     float intensity = 1;
     float range = 10;
     float spotAngle = 30;  // full cone angle in degrees
+    bool shadows = false;  // directional and spot lights: renderers that cast shadows block this light
 
     void OnEnable() override { RenderList<Light>::Add(this); }
     void OnDisable() override { RenderList<Light>::Remove(this); }

@@ -55,6 +55,15 @@ bool Material::Parse(std::string_view text, const std::string& name, Material& o
             ok = FieldTraits<Color>::FromJson(value, m.color, err);
         else if (key == "texture")
             ok = FieldTraits<std::string>::FromJson(value, m.texture, err);
+        else if (key == "normalMap")
+            ok = FieldTraits<std::string>::FromJson(value, m.normalMap, err);
+        else if (key == "tiling") {
+            ok = FieldTraits<float>::FromJson(value, m.tiling, err);
+            if (ok && !(m.tiling >= 0 && m.tiling < 1e4f)) ok = false, err = "must be 0 or a size in metres";
+        } else if (key == "worldAligned")
+            ok = FieldTraits<bool>::FromJson(value, m.worldAligned, err);
+        else if (key == "emissiveTexture")
+            ok = FieldTraits<bool>::FromJson(value, m.emissiveTexture, err);
         else if (key == "emissive")
             ok = FieldTraits<Vec3>::FromJson(value, m.emissive, err);
         else if (key == "transparent")
@@ -151,8 +160,7 @@ void Materials::ClearCache() {
     c.byName.clear();
 }
 
-std::string Materials::TexturePath(const Material& m) {
-    const std::string& t = m.texture;
+std::string Materials::TexturePath(const std::string& t) {
     if (t.empty() || t.front() == '/' || t.find("..") != std::string::npos ||
         t.find('\\') != std::string::npos)
         return "";

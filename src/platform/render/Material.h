@@ -1,6 +1,12 @@
 #pragma once
 // Surface description shared by renderers: assets/materials/<name>.json
-//   {"color": "#RRGGBB", "texture": "", "emissive": [r, g, b], "transparent": false, "dissolve": 0}
+//   {"color": "#RRGGBB", "texture": "", "normalMap": "", "tiling": 0, "emissive": [r, g, b],
+//    "worldAligned": false, "emissiveTexture": false, "transparent": false, "dissolve": 0}
+// `tiling` > 0 lays the textures over each box face at one repeat per that many metres of the object's
+// scaled size (level pieces of any size keep one texel density); 0 uses the mesh's own coordinates.
+// `worldAligned` lays them in world space instead, so pieces that stand still line up with their
+// neighbours (a wall's trim runs on at the same height); moving objects would slide under them.
+// With `emissiveTexture` the glow follows the texture's colour (screens) instead of lighting it evenly.
 // Shared materials are loaded once and never changed; a renderer that needs its own values (editor
 // highlighting, dissolving enemies) works on an instanced copy.
 #include "platform/core/Math.h"
@@ -18,8 +24,12 @@ class Material {
 
     std::string name;
     Color color = Color::White();
-    std::string texture;  // relative to assets/textures/ (or assets/ when it has a folder); "" = none
+    std::string texture;    // relative to assets/textures/ (or assets/ when it has a folder); "" = none
+    std::string normalMap;  // tangent-space normals, found like `texture`
+    float tiling = 0;
+    bool worldAligned = false;
     Vec3 emissive{0, 0, 0};
+    bool emissiveTexture = false;
     bool transparent = false;
 
     float GetFloat(std::string_view property, float fallback = 0) const;
@@ -53,7 +63,9 @@ class Materials {
     static bool Exists(std::string_view name);
     static void ClearCache();
     // The texture file a material names, or "" when it names none or names an unsafe path.
-    static std::string TexturePath(const Material& m);
+    static std::string TexturePath(const Material& m) { return TexturePath(m.texture); }
+    static std::string NormalMapPath(const Material& m) { return TexturePath(m.normalMap); }
+    static std::string TexturePath(const std::string& texture);
 };
 
 }  // namespace ash

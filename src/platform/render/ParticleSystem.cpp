@@ -18,7 +18,9 @@ ASH_REGISTER(ParticleSystem, Component) {
     t.Field("burst", &ParticleSystem::burst);
     t.Field("lifetime", &ParticleSystem::lifetime);
     t.Field("startSpeed", &ParticleSystem::startSpeed);
+    t.Field("speedVariation", &ParticleSystem::speedVariation);
     t.Field("startSize", &ParticleSystem::startSize);
+    t.Field("sizeVariation", &ParticleSystem::sizeVariation);
     t.Field("endSize", &ParticleSystem::endSize);
     t.Field("startColor", &ParticleSystem::startColor);
     t.Field("colorOverLifetime", &ParticleSystem::colorOverLifetime);
@@ -26,6 +28,8 @@ ASH_REGISTER(ParticleSystem, Component) {
     t.Field("gravity", &ParticleSystem::gravity);
     t.Field("maxParticles", &ParticleSystem::maxParticles);
     t.Field("additive", &ParticleSystem::additive);
+    t.Field("stretch", &ParticleSystem::stretch);
+    t.Field("destroyWhenDone", &ParticleSystem::destroyWhenDone);
     t.Field("seed", &ParticleSystem::seed);
     t.Method("Play", &ParticleSystem::Play);
     t.Method("Stop", &ParticleSystem::Stop);
@@ -82,14 +86,19 @@ void ParticleSystem::EmitOne() {
     Vec3 local(sinT * std::cos(phi), sinT * std::sin(phi), cosT);
     Particle p;
     p.position = tr.position();
-    p.velocity = tr.rotation() * local * startSpeed;
+    float speed = startSpeed, size = startSize;
+    if (speedVariation > 0) speed *= 1 + speedVariation * (NextRandom() * 2 - 1);
+    if (sizeVariation > 0) size *= 1 + sizeVariation * (NextRandom() * 2 - 1);
+    p.velocity = tr.rotation() * local * speed;
     p.lifetime = std::max(lifetime, 1e-3f);
-    p.size = startSize;
+    p.size = std::max(size, 0.f);
     particles_.push_back(p);
 }
 
 void ParticleSystem::Update() {
+    bool wasPlaying = isPlaying();
     Simulate(Time::deltaTime());
+    if (destroyWhenDone && !looping && wasPlaying && !isPlaying()) Destroy(gameObjectPtr());
 }
 
 void ParticleSystem::Simulate(float dt) {

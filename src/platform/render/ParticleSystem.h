@@ -29,15 +29,19 @@ class ParticleSystem : public Component {
     int burst = 0;            // particles emitted at the start of each cycle
     float lifetime = 1;       // seconds each particle lives
     float startSpeed = 1;
+    float speedVariation = 0;  // each particle's speed is startSpeed x (1 +- this), at random
     float startSize = 0.1f;
-    float endSize = -1;  // size at the end of life; < 0: same as startSize
+    float sizeVariation = 0;  // the same for its size
+    float endSize = -1;       // size at the end of life; < 0: same as startSize
     Color startColor = Color::White();
     std::vector<Color> colorOverLifetime;  // evenly spaced gradient multiplied into startColor; empty: none
     float spread = 25;                     // cone angle in degrees around forward
     float gravity = 0;                     // multiple of 9.81 m/s² downwards
     int maxParticles = 500;
-    bool additive = false;  // glow (added to what is behind) instead of blended
-    int seed = 0;           // random sequence; the same seed emits the same particles
+    bool additive = false;         // glow (added to what is behind) instead of blended
+    float stretch = 0;             // drawn this many seconds of its travel long (sparks, bolts); 0: round
+    bool destroyWhenDone = false;  // a one-shot removes its object once its last particle died
+    int seed = 0;                  // random sequence; the same seed emits the same particles
 
     void Awake() override;
     void OnEnable() override { RenderList<ParticleSystem>::Add(this); }

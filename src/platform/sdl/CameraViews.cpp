@@ -42,6 +42,8 @@ std::vector<CameraView> CollectCameraViews(int screenWidth, int screenHeight) {
         v.view.width = vw;
         v.view.height = vh;
         v.view.cullingMask = static_cast<uint32_t>(c->cullingMask);
+        // Map and minimap views look straight down: shadows there would cost a pass and show nothing.
+        v.view.shadows = v.target.empty() && !c->orthographic;
         switch (c->clearFlags) {
             case CameraClearFlags::Skybox:
                 // The sky is the fog's colour with fog on, so distant walls fade into it.

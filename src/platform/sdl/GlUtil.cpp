@@ -11,12 +11,18 @@
 
 namespace ash::sdl {
 
-namespace {
-GLuint Compile(GLenum type, std::string_view body, bool gles, std::string_view defines, std::string& error) {
-    std::string src =
-        gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+std::string ShaderSource(std::string_view body, bool gles, std::string_view defines) {
+    std::string src = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                             "precision highp sampler2DShadow;\n"
+                           : "#version 330 core\n";
     src += defines;
     src += body;
+    return src;
+}
+
+namespace {
+GLuint Compile(GLenum type, std::string_view body, bool gles, std::string_view defines, std::string& error) {
+    std::string src = ShaderSource(body, gles, defines);
     GLuint s = glCreateShader(type);
     const char* p = src.c_str();
     glShaderSource(s, 1, &p, nullptr);
@@ -35,13 +41,15 @@ GLuint Compile(GLenum type, std::string_view body, bool gles, std::string_view d
 }  // namespace
 
 void MeshVertexLayout() {
-    const GLsizei stride = 8 * sizeof(float);
+    const GLsizei stride = 12 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
 }
 
 void ColoredVertexLayout() {
@@ -74,6 +82,7 @@ bool Program::Build(std::string_view vertex, std::string_view fragment, bool gle
     glBindAttribLocation(id_, 1, "aNormal");
     glBindAttribLocation(id_, 2, "aUv");
     glBindAttribLocation(id_, 3, "aColor");
+    glBindAttribLocation(id_, 4, "aTangent");
     glLinkProgram(id_);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -151,7 +160,9 @@ const Texture& TextureCache::Get(const std::string& path) {
         glBindTexture(GL_TEXTURE_2D, t.id);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // One mip level per sample: blending two costs software GL a fifth of the frame and shows
+        // no difference on these surfaces.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -191,6 +202,39 @@ void RenderTarget::Ensure(int width, int height) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+DepthTarget::~DepthTarget() {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (depth_) glDeleteTextures(1, &depth_);
+}
+
+bool DepthTarget::Ensure(int size) {
+    if (fbo_ && size == size_) return true;
+    if (!fbo_) {
+        glGenFramebuffers(1, &fbo_);
+        glGenTextures(1, &depth_);
+    }
+    size_ = size;
+    glBindTexture(GL_TEXTURE_2D, depth_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    // Linear filtering of a comparing sampler blends four depth tests: the cheapest soft edge.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) Log::Warn("shadow map: the depth target is not usable here; shadows are off");
+    return complete;
 }
 
 std::vector<uint8_t> ReadPixels(int width, int height) {

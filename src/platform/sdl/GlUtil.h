@@ -13,6 +13,9 @@
 
 namespace ash::sdl {
 
+// The full source the driver compiles: version line (GLSL 3.30 core or GLSL ES 3.00), defines, body.
+std::string ShaderSource(std::string_view body, bool gles, std::string_view defines = {});
+
 // Shader sources are written once for both desktop GL 3.3 and GLES 3.0; the header is added here.
 class Program {
   public:
@@ -31,8 +34,9 @@ class Program {
     std::unordered_map<std::string, GLint> uniforms_;
 };
 
-// Vertex layouts (attribute 0 position, 1 normal, 2 texture coordinate, 3 colour), for the bound
-// vertex array and buffer: meshes are position-normal-uv, quads and billboards position-uv-colour.
+// Vertex layouts (attribute 0 position, 1 normal, 2 texture coordinate, 3 colour, 4 tangent), for the
+// bound vertex array and buffer: meshes are position-normal-uv-tangent, quads and billboards
+// position-uv-colour.
 void MeshVertexLayout();
 void ColoredVertexLayout();
 
@@ -75,6 +79,21 @@ class RenderTarget {
   private:
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;
+};
+
+// A square depth texture to draw into and compare against (shadow maps).
+class DepthTarget {
+  public:
+    ~DepthTarget();
+    // False when the driver cannot draw into it.
+    bool Ensure(int size);
+    GLuint framebuffer() const { return fbo_; }
+    GLuint texture() const { return depth_; }
+    int size() const { return size_; }
+
+  private:
+    GLuint fbo_ = 0, depth_ = 0;
+    int size_ = 0;
 };
 
 // Reads the bound framebuffer's pixels as top-to-bottom RGBA rows.

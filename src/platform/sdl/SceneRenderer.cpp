@@ -77,17 +77,54 @@ bool LayerVisible(const MeshRenderer& r, uint32_t mask) {
     return layer < 0 || layer > 31 || (mask >> layer) & 1u;
 }
 
+constexpr uint64_t kFnvBasis = 14695981039346656037ull;
+uint64_t HashBytes(uint64_t h, const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+// Per-vertex directions of increasing u (xyz) and the side +v lies on (w), from the triangles' texture
+// coordinates; vertices without a usable frame get one at right angles to their normal.
+std::vector<Vec4> ComputeTangents(const MeshData& m) {
+    size_t n = m.positions.size();
+    std::vector<Vec3> tan(n, Vec3(0)), bitan(n, Vec3(0));
+    if (m.uvs.size() == n)
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+            if (a >= n || b >= n || c >= n) continue;
+            Vec3 e1 = m.positions[b] - m.positions[a], e2 = m.positions[c] - m.positions[a];
+            Vec2 d1 = m.uvs[b] - m.uvs[a], d2 = m.uvs[c] - m.uvs[a];
+            float det = d1.x * d2.y - d2.x * d1.y;
+            if (std::abs(det) < 1e-12f) continue;
+            float r = 1 / det;
+            Vec3 t = (e1 * d2.y - e2 * d1.y) * r, bt = (e2 * d1.x - e1 * d2.x) * r;
+            for (uint32_t v : {a, b, c}) {
+                tan[v] += t;
+                bitan[v] += bt;
+            }
+        }
+    std::vector<Vec4> out(n);
+    for (size_t i = 0; i < n; ++i) {
+        Vec3 nor = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
+        Vec3 t = tan[i] - nor * glm::dot(nor, tan[i]);
+        if (glm::dot(t, t) < 1e-12f)
+            t = glm::cross(std::abs(nor.y) < 0.99f ? Vec3(0, 1, 0) : Vec3(1, 0, 0), nor);
+        t = glm::normalize(t);
+        float w = glm::dot(glm::cross(nor, t), bitan[i]) < 0 ? -1.f : 1.f;
+        out[i] = Vec4(t, w);
+    }
+    return out;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(TextureCache& textures, bool gles) : textures_(textures), gles_(gles) {
-    // Each feature a shader does without is work the software rasteriser saves on every pixel.
-    const char* defines[4] = {"", "#define TEXTURED 1\n", "#define DISSOLVE 1\n",
-                              "#define TEXTURED 1\n#define DISSOLVE 1\n"};
-    for (int i = 0; i < 4; ++i)
-        if (!lit_[i].Build(shaders::kLitVertex, shaders::kLitFragment, gles, error_, defines[i])) {
-            Log::Error("scene renderer: {}", error_);
-            return;
-        }
+    // The plain variant and the depth pass must build; the others are built when first asked for.
+    if (!UseVariant(0) || !depth_.Build(shaders::kDepthVertex, shaders::kDepthFragment, gles, error_)) {
+        Log::Error("scene renderer: {}", error_);
+        return;
+    }
     if (!particles_.Build(shaders::kColoredVertex, shaders::kParticleFragment, gles, error_)) {
         Log::Error("scene renderer: {}", error_);
         return;
@@ -99,6 +136,57 @@ SceneRenderer::SceneRenderer(TextureCache& textures, bool gles) : textures_(text
     ColoredVertexLayout();
     glBindVertexArray(0);
     ok_ = true;
+}
+
+Program* SceneRenderer::UseVariant(int bits) {
+    if (failed_[bits]) bits = 0;
+    if (!built_[bits]) {
+        std::string defines;
+        if (bits & kTextured) defines += "#define TEXTURED 1\n";
+        if (bits & kDissolve) defines += "#define DISSOLVE 1\n";
+        if (bits & kNormalMap) defines += "#define NORMALMAP 1\n";
+        if (bits & kShadows) defines += "#define SHADOWS 1\n";
+        if (bits & kSpotShadows) defines += "#define SPOTSHADOWS 1\n";
+        std::string error;
+        if (!lit_[bits].Build(shaders::kLitVertex, shaders::kLitFragment, gles_, error, defines)) {
+            Log::Error("scene renderer: variant {}: {}", bits, error);
+            failed_[bits] = true;
+            if (bits == 0) {
+                error_ = error;
+                return nullptr;
+            }
+            return UseVariant(0);
+        }
+        built_[bits] = true;
+        uniformsFrame_[bits] = 0;
+    }
+    Program* p = &lit_[bits];
+    if (p != current_) {
+        current_ = p;
+        p->Use();
+    }
+    if (uniformsFrame_[bits] != frame_) {
+        uniformsFrame_[bits] = frame_;
+        const FrameUniforms& f = frameUniforms_;
+        glUniformMatrix4fv(p->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(f.viewProjection));
+        glUniform3fv(p->Uniform("uAmbient"), 1, glm::value_ptr(f.ambient));
+        glUniform3fv(p->Uniform("uCameraPosition"), 1, glm::value_ptr(f.cameraPosition));
+        glUniform4fv(p->Uniform("uFogColor"), 1, glm::value_ptr(f.fogColor));
+        glUniform2fv(p->Uniform("uFogRange"), 1, glm::value_ptr(f.fogRange));
+        glUniform1i(p->Uniform("uTexture"), 0);
+        glUniform1i(p->Uniform("uNormalMap"), 1);
+        glUniform1i(p->Uniform("uShadowMap"), 2);
+        glUniform3fv(p->Uniform("uDirDirection"), 1, glm::value_ptr(f.sunDirection));
+        glUniform3fv(p->Uniform("uDirColor"), 1, glm::value_ptr(f.sunColor));
+        glUniformMatrix4fv(p->Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(f.shadowMatrix));
+        glUniform1i(p->Uniform("uSpotShadowMap0"), 3);
+        glUniform1i(p->Uniform("uSpotShadowMap1"), 4);
+        glUniformMatrix4fv(p->Uniform("uSpotShadowMatrix"), kMaxSpotShadows, GL_FALSE,
+                           glm::value_ptr(f.spotShadowMatrix[0]));
+        float texel = shadowMap_.size() ? 1.f / static_cast<float>(shadowMap_.size()) : 0.f;
+        glUniform2f(p->Uniform("uShadowTexel"), texel, texel);
+    }
+    return p;
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -120,13 +208,15 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<const MeshDa
     GpuMesh g;
     g.data = m;
     g.lastUsed = frame_;
+    std::vector<Vec4> tangents = ComputeTangents(*m);
     std::vector<float> v;
-    v.reserve(m->positions.size() * 8);
+    v.reserve(m->positions.size() * 12);
     for (size_t i = 0; i < m->positions.size(); ++i) {
         Vec3 n = i < m->normals.size() ? m->normals[i] : Vec3(0, 1, 0);
         Vec2 uv = i < m->uvs.size() ? m->uvs[i] : Vec2(0);
-        v.insert(v.end(),
-                 {m->positions[i].x, m->positions[i].y, m->positions[i].z, n.x, n.y, n.z, uv.x, uv.y});
+        const Vec4& t = tangents[i];
+        v.insert(v.end(), {m->positions[i].x, m->positions[i].y, m->positions[i].z, n.x, n.y, n.z, uv.x, uv.y,
+                           t.x, t.y, t.z, t.w});
     }
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -155,7 +245,7 @@ void SceneRenderer::CollectGarbage() {
     }
 }
 
-void SceneRenderer::SetFrameUniforms(const RenderView& view) {
+void SceneRenderer::GatherLights(const RenderView& view) {
     const RenderSettings* rs = RenderSettings::Current();
     RenderSettings defaults;
     if (!rs) rs = &defaults;
@@ -183,25 +273,125 @@ void SceneRenderer::SetFrameUniforms(const RenderView& view) {
         g.color =
             Vec4(l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, outer);
         g.spot = Vec4(l->transform().forward(), invSpan);
+        g.light = l;
         lights_.push_back(g);
     }
-    Vec3 sunDir(0, 1, 0), sunColor(0);
+    sun_ = sun;
+    // The strongest spot lights that ask for shadows get the shadow maps there are.
+    spotShadowLights_.clear();
+    if (view.shadows) {
+        for (const GpuLight& g : lights_)
+            if (g.light->type == LightType::Spot && g.light->shadows) spotShadowLights_.push_back(g.light);
+        std::stable_sort(spotShadowLights_.begin(), spotShadowLights_.end(),
+                         [](const Light* a, const Light* b) { return a->intensity > b->intensity; });
+        if (spotShadowLights_.size() > size_t(kMaxSpotShadows)) spotShadowLights_.resize(kMaxSpotShadows);
+    }
+    FrameUniforms& f = frameUniforms_;
+    f.viewProjection = view.viewProjection();
+    f.ambient = Vec3(rs->ambientColor.r, rs->ambientColor.g, rs->ambientColor.b);
+    f.cameraPosition = view.position;
+    f.fogColor = Vec4(rs->fogColor.r, rs->fogColor.g, rs->fogColor.b, rs->fog ? 1.f : 0.f);
+    f.fogRange = Vec2(rs->fogStart, rs->EffectiveFogEnd(view.farClip));
+    f.sunDirection = Vec3(0, 1, 0);
+    f.sunColor = Vec3(0);
+    f.shadows = false;
     if (sun) {
-        sunDir = -sun->transform().forward();
-        sunColor = Vec3(sun->color.r, sun->color.g, sun->color.b) * sun->intensity;
+        f.sunDirection = -sun->transform().forward();
+        f.sunColor = Vec3(sun->color.r, sun->color.g, sun->color.b) * sun->intensity;
     }
-    for (Program* p : {&lit_[0], &lit_[1], &lit_[2], &lit_[3]}) {
-        p->Use();
-        glUniformMatrix4fv(p->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection()));
-        glUniform3f(p->Uniform("uAmbient"), rs->ambientColor.r, rs->ambientColor.g, rs->ambientColor.b);
-        glUniform3fv(p->Uniform("uCameraPosition"), 1, glm::value_ptr(view.position));
-        glUniform4f(p->Uniform("uFogColor"), rs->fogColor.r, rs->fogColor.g, rs->fogColor.b,
-                    rs->fog ? 1.f : 0.f);
-        glUniform2f(p->Uniform("uFogRange"), rs->fogStart, rs->EffectiveFogEnd(view.farClip));
-        glUniform1i(p->Uniform("uTexture"), 0);
-        glUniform3fv(p->Uniform("uDirDirection"), 1, glm::value_ptr(sunDir));
-        glUniform3fv(p->Uniform("uDirColor"), 1, glm::value_ptr(sunColor));
+    current_ = nullptr;
+}
+
+void SceneRenderer::RenderShadowMap(const RenderView& view) {
+    constexpr int kSize = 2048;
+    constexpr float kRadius = 24;  // metres of the level around the camera that cast and take shadows
+    if (!shadowMapUsable_ || !shadowMap_.Ensure(kSize)) {
+        shadowMapUsable_ = false;
+        return;
     }
+    Vec3 dir = glm::normalize(sun_->transform().forward());
+    Mat4 inv = glm::inverse(view.view);
+    Vec3 ahead = glm::normalize(Vec3(inv[2]));
+    Vec3 center = view.position + ahead * (kRadius * 0.5f);
+    Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    Mat4 lightView = glm::lookAtLH(Vec3(0), dir, up);
+    // Whole texels only: a shadow edge that slides with the camera shimmers.
+    Vec3 c = Vec3(lightView * Vec4(center, 1));
+    float texel = 2 * kRadius / kSize;
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    Mat4 proj =
+        glm::orthoLH_NO(c.x - kRadius, c.x + kRadius, c.y - kRadius, c.y + kRadius, c.z - 80, c.z + 80);
+    Mat4 lightVp = proj * lightView;
+    const Mat4 toTexture(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1);
+    frameUniforms_.shadowMatrix = toTexture * lightVp;
+    frameUniforms_.shadows = true;
+
+    DrawShadowCasters(shadowMap_, lightVp, shadowKey_);
+}
+
+void SceneRenderer::RenderSpotShadow(int slot, const Light& light) {
+    constexpr int kSize = 1024;
+    DepthTarget& map = spotShadowMaps_[slot];
+    if (!shadowMapUsable_ || !map.Ensure(kSize)) {
+        shadowMapUsable_ = false;
+        return;
+    }
+    Vec3 pos = light.transform().position(), dir = glm::normalize(light.transform().forward());
+    Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    float fov = std::clamp(light.spotAngle + 4, 1.f, 170.f);  // a little wider: the cone's edge is filtered
+    Mat4 lightVp = glm::perspectiveLH_NO(fov * math::kDeg2Rad, 1.f, 0.05f, std::max(light.range, 0.1f)) *
+                   glm::lookAtLH(pos, pos + dir, up);
+    const Mat4 toTexture(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1);
+    frameUniforms_.spotShadowMatrix[slot] = toTexture * lightVp;
+    DrawShadowCasters(map, lightVp, spotShadowKeys_[slot]);
+}
+
+void SceneRenderer::DrawShadowCasters(DepthTarget& map, const Mat4& lightVp, uint64_t& held) {
+    // The casters this map would hold; an unchanged list from an unchanged light needs no new pass
+    // (the level's walls mostly stand still).
+    shadowCasters_.clear();
+    Frustum frustum(lightVp);
+    uint64_t key = HashBytes(kFnvBasis, &lightVp, sizeof lightVp);
+    for (const MeshRenderer* r : RenderList<MeshRenderer>::All()) {
+        if (!r->castShadows) continue;
+        auto data = r->meshData();
+        if (!data || data->indices.empty()) continue;
+        if (!frustum.Visible(r->worldBounds())) continue;
+        // See-through surfaces let the light through.
+        bool opaque = false;
+        for (size_t s = 0; s < r->materialCount() && !opaque; ++s) opaque = !IsTransparent(r->GetMaterial(s));
+        if (!opaque) continue;
+        Caster c{Upload(data), r->transform().localToWorldMatrix()};
+        key = HashBytes(key, &c.model, sizeof c.model);
+        const MeshData* mesh = data.get();
+        key = HashBytes(key, &mesh, sizeof mesh);
+        shadowCasters_.push_back(c);
+    }
+    if (key == held) return;
+    held = key;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer());
+    glViewport(0, 0, map.size(), map.size());
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);  // thin walls and quads shade from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.f, 4.f);
+    depth_.Use();
+    glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(lightVp));
+    for (const Caster& c : shadowCasters_) {
+        glUniformMatrix4fv(depth_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(c.model));
+        glBindVertexArray(c.mesh->vao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.mesh->data->indices.size()), GL_UNSIGNED_INT,
+                       nullptr);
+        ++stats_.shadowDrawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
+    glBindVertexArray(0);
     current_ = nullptr;
 }
 
@@ -209,6 +399,16 @@ void SceneRenderer::Render(const RenderView& view) {
     stats_ = {};
     ++frame_;
     if (!ok_) return;
+    GatherLights(view);
+    if ((sun_ && sun_->shadows && view.shadows) || !spotShadowLights_.empty()) {
+        GLint bound = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+        drawFramebuffer_ = static_cast<GLuint>(bound);
+        if (sun_ && sun_->shadows && view.shadows) RenderShadowMap(view);
+        for (size_t i = 0; i < spotShadowLights_.size(); ++i)
+            RenderSpotShadow(static_cast<int>(i), *spotShadowLights_[i]);
+        if (!shadowMapUsable_) spotShadowLights_.clear();
+    }
     glViewport(view.x, view.y, view.width, view.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(view.x, view.y, view.width, view.height);
@@ -222,7 +422,6 @@ void SceneRenderer::Render(const RenderView& view) {
     if (clear) glClear(clear);
     glDisable(GL_SCISSOR_TEST);
 
-    SetFrameUniforms(view);
     Frustum frustum(view.viewProjection());
     opaque_.clear();
     transparent_.clear();
@@ -260,6 +459,14 @@ void SceneRenderer::Render(const RenderView& view) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // outward triangles turn clockwise on screen in a left-handed view
     glDisable(GL_BLEND);
+    if (frameUniforms_.shadows) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+    }
+    for (size_t i = 0; i < spotShadowLights_.size(); ++i) {
+        glActiveTexture(GL_TEXTURE3 + static_cast<GLenum>(i));
+        glBindTexture(GL_TEXTURE_2D, spotShadowMaps_[i].texture());
+    }
     glActiveTexture(GL_TEXTURE0);
     for (const Item& it : opaque_) DrawItem(it, view);
 
@@ -271,25 +478,13 @@ void SceneRenderer::Render(const RenderView& view) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+    stats_.drawCalls += stats_.shadowDrawCalls;
 }
 
 void SceneRenderer::DrawItem(const Item& it, const RenderView&) {
     const Material& m = *it.material;
     std::string tex = Materials::TexturePath(m);
-    Program* want = &lit_[(tex.empty() ? 0 : 1) | (m.dissolveAmount() > 0 ? 2 : 0)];
-    if (want != current_) {
-        current_ = want;
-        current_->Use();
-    }
-    Program& p = *current_;
-    glUniformMatrix4fv(p.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
-    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(it.model)));
-    glUniformMatrix3fv(p.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4f(p.Uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform3fv(p.Uniform("uEmissive"), 1, glm::value_ptr(m.emissive));
-    glUniform1f(p.Uniform("uDissolve"), m.dissolveAmount());
-    if (!tex.empty()) glBindTexture(GL_TEXTURE_2D, textures_.Get(tex).id);
-
+    std::string normals = tex.empty() ? std::string() : Materials::NormalMapPath(m);
     // The lights that reach this object, strongest first.
     chosen_.clear();
     for (size_t i = 0; i < lights_.size(); ++i) {
@@ -307,6 +502,39 @@ void SceneRenderer::DrawItem(const Item& it, const RenderView&) {
                           [&](int a, int b) { return strength(a) > strength(b); });
         chosen_.resize(shaders::kMaxLights);
     }
+    // Which of the chosen lights cast the shadows in the spot shadow maps.
+    int spotShadow[kMaxSpotShadows] = {-1, -1};
+    for (size_t i = 0; i < chosen_.size(); ++i)
+        for (size_t k = 0; k < spotShadowLights_.size(); ++k)
+            if (lights_[chosen_[i]].light == spotShadowLights_[k]) spotShadow[k] = static_cast<int>(i);
+    bool spotShadows = spotShadow[0] >= 0 || spotShadow[1] >= 0;
+    int bits = (spotShadows ? kSpotShadows : 0) | (tex.empty() ? 0 : kTextured) |
+               (m.dissolveAmount() > 0 ? kDissolve : 0) | (normals.empty() ? 0 : kNormalMap) |
+               (frameUniforms_.shadows ? kShadows : 0);
+    Program* variant = UseVariant(bits);
+    if (!variant) return;
+    Program& p = *variant;
+    glUniformMatrix4fv(p.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
+    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(it.model)));
+    glUniformMatrix3fv(p.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4f(p.Uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform3fv(p.Uniform("uEmissive"), 1, glm::value_ptr(m.emissive));
+    glUniform1f(p.Uniform("uEmissiveTexture"), m.emissiveTexture && !tex.empty() ? 1.f : 0.f);
+    glUniform1f(p.Uniform("uDissolve"), m.dissolveAmount());
+    glUniform1f(p.Uniform("uTiling"), m.tiling);
+    glUniform1f(p.Uniform("uWorldUv"), m.worldAligned ? 1.f : 0.f);
+    if (m.tiling > 0) {
+        Vec3 scale(glm::length(Vec3(it.model[0])), glm::length(Vec3(it.model[1])),
+                   glm::length(Vec3(it.model[2])));
+        glUniform3fv(p.Uniform("uScale"), 1, glm::value_ptr(scale));
+    }
+    if (!normals.empty()) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, textures_.Get(normals).id);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    if (!tex.empty()) glBindTexture(GL_TEXTURE_2D, textures_.Get(tex).id);
+
     Vec4 pos[shaders::kMaxLights], col[shaders::kMaxLights], spot[shaders::kMaxLights];
     for (size_t i = 0; i < chosen_.size(); ++i) {
         pos[i] = lights_[chosen_[i]].posRange;
@@ -315,6 +543,7 @@ void SceneRenderer::DrawItem(const Item& it, const RenderView&) {
     }
     GLsizei n = static_cast<GLsizei>(chosen_.size());
     glUniform1i(p.Uniform("uLightCount"), n);
+    if (spotShadows) glUniform2i(p.Uniform("uSpotShadowLight"), spotShadow[0], spotShadow[1]);
     if (n) {
         glUniform4fv(p.Uniform("uLightPosRange"), n, glm::value_ptr(pos[0]));
         glUniform4fv(p.Uniform("uLightColor"), n, glm::value_ptr(col[0]));
@@ -356,8 +585,22 @@ void SceneRenderer::DrawParticles(const RenderView& view) {
         for (const Particle& q : ps->particles()) {
             Color c = ps->ColorAt(q);
             float h = ps->SizeAt(q) * 0.5f;
-            Vec3 corners[4] = {q.position - right * h - up * h, q.position + right * h - up * h,
-                               q.position + right * h + up * h, q.position - right * h + up * h};
+            Vec3 across = right * h, along = up * h, centre = q.position;
+            if (ps->stretch > 0) {
+                // A streak along the travel as seen from the camera, trailing behind the particle.
+                Vec3 eye = glm::normalize(q.position - view.position);
+                Vec3 v = q.velocity - eye * glm::dot(q.velocity, eye);
+                float speed = glm::length(v);
+                if (speed > 1e-4f) {
+                    Vec3 dir = v / speed;
+                    float length = speed * ps->stretch;
+                    along = dir * (h + length * 0.5f);
+                    across = glm::normalize(glm::cross(eye, dir)) * h;
+                    centre -= dir * (length * 0.5f);
+                }
+            }
+            Vec3 corners[4] = {centre - across - along, centre + across - along, centre + across + along,
+                               centre - across + along};
             const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             for (int k : {0, 1, 2, 0, 2, 3})
                 particleVerts_.insert(particleVerts_.end(), {corners[k].x, corners[k].y, corners[k].z,

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace ash {
+class Light;
 class Material;
 class MeshRenderer;
 }  // namespace ash
@@ -29,6 +30,7 @@ struct RenderView {
     bool clearDepth = true;
     Color background{0.35f, 0.45f, 0.6f, 1};
     uint32_t cullingMask = 0xFFFFFFFFu;  // object layers drawn
+    bool shadows = true;                 // the directional light's shadows, when it casts them
 
     // A perspective camera at `position` with `rotation`; `fovY` in degrees.
     static RenderView Perspective(const Vec3& position, const Quat& rotation, float fovY, float aspect,
@@ -43,6 +45,7 @@ struct RenderStats {
     int triangles = 0;
     int culled = 0;
     int particles = 0;
+    int shadowDrawCalls = 0;
 };
 
 class SceneRenderer {
@@ -72,18 +75,60 @@ class SceneRenderer {
         float distance;
         Bounds bounds;
     };
+    enum Variant {
+        kTextured = 1,
+        kDissolve = 2,
+        kNormalMap = 4,
+        kShadows = 8,
+        kSpotShadows = 16,
+        kVariants = 32
+    };
+    static constexpr int kMaxSpotShadows = 2;
     GpuMesh* Upload(const std::shared_ptr<const MeshData>& m);
     void DrawItem(const Item& item, const RenderView& view);
     void DrawParticles(const RenderView& view);
-    void SetFrameUniforms(const RenderView& view);
+    void GatherLights(const RenderView& view);
+    // The lit program with these features, built on first use, with this view's uniforms set.
+    Program* UseVariant(int bits);
+    void RenderShadowMap(const RenderView& view);
+    void RenderSpotShadow(int slot, const Light& light);
+    // Draws into `map` the casters `lightVp` sees, unless `held` says it already holds them.
+    void DrawShadowCasters(DepthTarget& map, const Mat4& lightVp, uint64_t& held);
 
     TextureCache& textures_;
     bool gles_;
     bool ok_ = false;
     std::string error_;
-    // Lit variants: bit 0 samples the material's texture, bit 1 cuts the dissolve pattern.
-    Program lit_[4], particles_;
+    // Lit variants by their Variant bits; each feature a shader does without is work the software
+    // rasteriser saves on every pixel.
+    Program lit_[kVariants], particles_, depth_;
+    bool built_[kVariants] = {}, failed_[kVariants] = {};
+    uint64_t uniformsFrame_[kVariants] = {};
     Program* current_ = nullptr;
+    // This view's frame uniforms, set on each variant the first time the view uses it.
+    struct FrameUniforms {
+        Mat4 viewProjection{1};
+        Vec3 ambient{0}, cameraPosition{0}, sunDirection{0, 1, 0}, sunColor{0};
+        Vec4 fogColor{0};
+        Vec2 fogRange{0};
+        Mat4 shadowMatrix{1};
+        Mat4 spotShadowMatrix[2] = {Mat4(1), Mat4(1)};
+        bool shadows = false;
+    } frameUniforms_;
+    const Light* sun_ = nullptr;
+    DepthTarget shadowMap_;
+    bool shadowMapUsable_ = true;
+    GLuint drawFramebuffer_ = 0;
+    struct Caster {
+        const GpuMesh* mesh;
+        Mat4 model;
+    };
+    std::vector<Caster> shadowCasters_;
+    uint64_t shadowKey_ = 0;  // what the shadow map holds now
+    DepthTarget spotShadowMaps_[kMaxSpotShadows];
+    uint64_t spotShadowKeys_[kMaxSpotShadows] = {};
+    std::vector<const Light*> spotShadowLights_;  // the target the view draws into, restored
+                                                  // after the shadow pass
     std::unordered_map<const MeshData*, GpuMesh> meshes_;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     std::vector<float> particleVerts_;
@@ -96,6 +141,7 @@ class SceneRenderer {
         Vec4 color;
         Vec4 spot;
         float range;
+        const Light* light;
     };
     std::vector<GpuLight> lights_;
     std::vector<int> chosen_;

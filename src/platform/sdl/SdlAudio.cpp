@@ -102,13 +102,18 @@ int SdlAudioOutput::ChannelOf(uint64_t voice) const {
 }
 
 void SdlAudioOutput::Place(int ch, const VoiceParams& p) {
+    float gain = 1;
     if (p.spatialBlend <= 0) {
         Mix_SetPosition(ch, 0, 0);
-        return;
+    } else {
+        // The mixer's own distance never reaches silence, so the fade goes into the channel's volume
+        // and the mixer only pans.
+        int angle = 0, distance = 0;
+        Placement(p, listener_, listenerRotation_, angle, distance);
+        gain = 1 - static_cast<float>(distance) / 255.f;
+        Mix_SetPosition(ch, static_cast<Sint16>(angle), 0);
     }
-    int angle = 0, distance = 0;
-    Placement(p, listener_, listenerRotation_, angle, distance);
-    Mix_SetPosition(ch, static_cast<Sint16>(angle), static_cast<Uint8>(distance));
+    Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(p.volume * gain, 0.f, 1.f) * MIX_MAX_VOLUME)));
 }
 
 uint64_t SdlAudioOutput::Play(const AudioClipRef& clip, const VoiceParams& p) {
@@ -128,7 +133,6 @@ uint64_t SdlAudioOutput::Play(const AudioClipRef& clip, const VoiceParams& p) {
     uint64_t id = nextVoice_++;
     channelVoice_[ch] = id;
     voices_[id] = Voice{ch, p};
-    Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(p.volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
     Place(ch, p);
     return id;
 }
@@ -154,8 +158,9 @@ void SdlAudioOutput::SetPaused(uint64_t voice, bool paused) {
 void SdlAudioOutput::SetVolume(uint64_t voice, float volume) {
     int ch = ChannelOf(voice);
     if (ch < 0) return;
-    voices_[voice].params.volume = volume;
-    Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    Voice& v = voices_[voice];
+    v.params.volume = volume;
+    Place(ch, v.params);
 }
 
 void SdlAudioOutput::SetPitch(uint64_t voice, float pitch) {
@@ -173,6 +178,11 @@ void SdlAudioOutput::SetPosition(uint64_t voice, const Vec3& p) {
 void SdlAudioOutput::SetListener(const Vec3& position, const Quat& rotation) {
     listener_ = position;
     listenerRotation_ = rotation;
+}
+
+int SdlAudioOutput::MixerVolume(uint64_t voice) const {
+    int ch = ChannelOf(voice);
+    return ch >= 0 ? Mix_Volume(ch, -1) : -1;
 }
 
 bool SdlAudioOutput::IsPlaying(uint64_t voice) const {

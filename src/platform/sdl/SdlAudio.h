@@ -1,7 +1,8 @@
 #pragma once
 // Sound through SDL2_mixer: one mixer channel per voice, clips converted to the device's rate (and
-// resampled for pitch) once and kept, volume per voice, distance fading and panning for positioned
-// sources. With SDL_AUDIODRIVER=dummy it runs silently.
+// resampled for pitch) once and kept, volume per voice, distance fading (in the channel's volume, down
+// to silence at the source's maximum distance) and panning for positioned sources. With SDL_AUDIODRIVER=dummy
+// it runs silently.
 #include "platform/audio/Audio.h"
 
 #include <cstdint>
@@ -29,6 +30,8 @@ class SdlAudioOutput : public AudioOutput {
     void SetListener(const Vec3& position, const Quat& rotation) override;
 
     bool IsPlaying(uint64_t voice) const;
+    // The mixer channel's volume (0..128) with distance applied, or -1 when the voice is over.
+    int MixerVolume(uint64_t voice) const;
     int deviceRate() const { return rate_; }
 
     // `clip` at the device's rate and channel count, `pitch` times faster (16-bit interleaved).

@@ -9,31 +9,88 @@ inline constexpr const char* kLitVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv;
+in vec4 aTangent;   // xyz: direction of +u, w: which way +v turns
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+uniform vec3 uScale;    // the object's size along its own axes
+uniform float uTiling;  // metres per texture repeat on box faces; 0: the mesh's coordinates
+uniform float uWorldUv; // 1: box faces take their coordinates from the world position
+uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+#ifdef NORMALMAP
+out vec3 vTangent;
+out vec3 vBitangent;
+#endif
+#ifdef SHADOWS
+out vec4 vShadow;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
-    vUv = aUv;
+    vec2 uv = aUv;
+    vec3 t = aTangent.xyz;
+    vec3 b = cross(aNormal, aTangent.xyz) * aTangent.w;
+    if (uTiling > 0.0) {
+        // Box projection on the face's main axis, oriented as the face is seen from outside; in world
+        // space for pieces that line up with their neighbours, else on the object's own scaled axes.
+        vec3 nrm = uWorldUv > 0.5 ? vNormal : aNormal;
+        vec3 an = abs(nrm);
+        if (an.x >= an.y && an.x >= an.z) {
+            t = vec3(0.0, 0.0, sign(nrm.x));
+            b = vec3(0.0, 1.0, 0.0);
+        } else if (an.z >= an.y) {
+            t = vec3(-sign(nrm.z), 0.0, 0.0);
+            b = vec3(0.0, 1.0, 0.0);
+        } else {
+            t = vec3(1.0, 0.0, 0.0);
+            b = vec3(0.0, 0.0, sign(nrm.y));
+        }
+        vec3 p = uWorldUv > 0.5 ? world.xyz : aPosition * uScale;
+        uv = vec2(dot(p, t), dot(p, b)) / uTiling;
+    }
+    vUv = uv;
+#ifdef NORMALMAP
+    bool inWorld = uTiling > 0.0 && uWorldUv > 0.5;
+    vTangent = inWorld ? t : mat3(uModel) * t;
+    vBitangent = inWorld ? b : mat3(uModel) * b;
+#endif
+#ifdef SHADOWS
+    vShadow = uShadowMatrix * world;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Lambert lighting from the ambient colour (brighter from above), one directional light and up to
-// eight point or spot lights; then the dissolve cut-out, emission and linear fog.
+// Lambert lighting from the ambient colour (brighter from above), one directional light (shadowed
+// when it casts shadows) and up to eight point or spot lights; then the dissolve cut-out, emission
+// and linear fog.
 inline constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+#ifdef NORMALMAP
+in vec3 vTangent;
+in vec3 vBitangent;
+#endif
+#ifdef SHADOWS
+in vec4 vShadow;
+#endif
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec3 uEmissive;
+uniform float uEmissiveTexture;  // 1: the glow takes the texture's colour
 uniform sampler2D uTexture;
+uniform sampler2D uNormalMap;
+uniform highp sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;  // 1 / shadow map size
+uniform highp sampler2DShadow uSpotShadowMap0;
+uniform highp sampler2DShadow uSpotShadowMap1;
+uniform mat4 uSpotShadowMatrix[2];
+uniform ivec2 uSpotShadowLight;  // which of this object's lights cast the spot shadows (-1: none)
 uniform vec3 uAmbient;
 uniform vec3 uDirDirection;   // towards the light
 uniform vec3 uDirColor;
@@ -61,8 +118,10 @@ float noise(vec3 x) {
 
 void main() {
 #ifdef TEXTURED
-    vec4 base = uColor * texture(uTexture, vUv);
+    vec4 texel = texture(uTexture, vUv);
+    vec4 base = uColor * texel;
 #else
+    vec4 texel = vec4(1.0);
     vec4 base = uColor;
 #endif
     vec3 glow = vec3(0.0);
@@ -74,8 +133,31 @@ void main() {
 #endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+#ifdef NORMALMAP
+    vec3 m = texture(uNormalMap, vUv).xyz * 2.0 - 1.0;
+    n = normalize(vTangent * m.x + vBitangent * m.y + n * m.z);
+#endif
     vec3 light = uAmbient * (0.8 + 0.2 * n.y);
-    light += uDirColor * max(dot(n, uDirDirection), 0.0);
+    float sun = max(dot(n, uDirDirection), 0.0);
+#ifdef SHADOWS
+    // Four bilinear depth comparisons: a soft edge about two texels wide.
+    vec3 s = vShadow.xyz / vShadow.w;
+    float lit = 0.0;
+    lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, -0.5) * uShadowTexel, s.z));
+    lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, -0.5) * uShadowTexel, s.z));
+    lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, 0.5) * uShadowTexel, s.z));
+    lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, 0.5) * uShadowTexel, s.z));
+    sun *= lit * 0.25;
+#endif
+    light += uDirColor * sun;
+#ifdef SPOTSHADOWS
+    float spot0 = 1.0, spot1 = 1.0;
+    // One bilinear comparison each; behind the light (w <= 0) the cone gives no light anyway.
+    vec4 p0 = uSpotShadowMatrix[0] * vec4(vWorld, 1.0);
+    vec4 p1 = uSpotShadowMatrix[1] * vec4(vWorld, 1.0);
+    if (uSpotShadowLight.x >= 0 && p0.w > 0.0) spot0 = texture(uSpotShadowMap0, p0.xyz / p0.w);
+    if (uSpotShadowLight.y >= 0 && p1.w > 0.0) spot1 = texture(uSpotShadowMap1, p1.xyz / p1.w);
+#endif
     // Branch-free: the software rasteriser shades many pixels at once and pays for every branch taken.
     for (int i = 0; i < 8; ++i) {
         if (i >= uLightCount) break;
@@ -86,14 +168,32 @@ void main() {
         a = a * a / (1.0 + 25.0 * x2);
         vec3 l = d * inversesqrt(max(d2, 1e-8));
         a *= clamp((dot(-l, uLightSpot[i].xyz) - uLightColor[i].w) * uLightSpot[i].w, 0.0, 1.0);
+#ifdef SPOTSHADOWS
+        a *= (i == uSpotShadowLight.x ? spot0 : 1.0) * (i == uSpotShadowLight.y ? spot1 : 1.0);
+#endif
         light += uLightColor[i].rgb * (a * max(dot(n, l), 0.0));
     }
-    vec3 color = base.rgb * light + uEmissive + glow;
+    vec3 color = base.rgb * light + uEmissive * mix(vec3(1.0), texel.rgb, uEmissiveTexture) + glow;
     if (uFogColor.a > 0.5) {
         float f = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
         color = mix(color, uFogColor.rgb, f);
     }
     fragColor = vec4(color, base.a);
+}
+)";
+
+// Depth only, from the light: the shadow map.
+inline constexpr const char* kDepthVertex = R"(
+in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+void main() {
+    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+inline constexpr const char* kDepthFragment = R"(
+void main() {
 }
 )";
 
@@ -128,6 +228,8 @@ void main() {
     float a = clamp(1.0 - dot(p, p), 0.0, 1.0);
     a *= a;
     vec4 c = vec4(vColor.rgb, vColor.a * a);
+    // Glowing particles burn white at the core.
+    if (uAdditive > 0.5) c.rgb = mix(c.rgb, vec3(1.0), a * a * 0.6);
     if (uFogColor.a > 0.5) {
         float f = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
         c.rgb = mix(c.rgb, uAdditive > 0.5 ? vec3(0.0) : uFogColor.rgb, f);
