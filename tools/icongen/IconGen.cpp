@@ -1,8 +1,7 @@
 #include "IconGen.h"
 
 #include <nlohmann/json.hpp>
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
+#include "GenTool.h"
 
 #include <algorithm>
 #include <array>
@@ -224,22 +223,11 @@ std::vector<uint8_t> Render(const nlohmann::json& d, int size, std::string& erro
 }
 
 std::string EncodePng(const std::vector<uint8_t>& rgba, int size) {
-    std::string png;
-    auto append = [](void* ctx, void* data, int n) {
-        static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), static_cast<size_t>(n));
-    };
-    if (!stbi_write_png_to_func(append, &png, size, size, 4, rgba.data(), size * 4)) return {};
-    return png;
+    return gentool::EncodePng(rgba, size, 4);
 }
 
 std::vector<uint8_t> DecodePng(const std::string& bytes, int& width, int& height) {
-    int n = 0;
-    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                          static_cast<int>(bytes.size()), &width, &height, &n, 4);
-    if (!data) return {};
-    std::vector<uint8_t> out(data, data + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    stbi_image_free(data);
-    return out;
+    return gentool::DecodePng(bytes, 4, width, height);
 }
 
 }  // namespace ash::icongen

@@ -1,8 +1,7 @@
 #include "TexGen.h"
 
 #include <nlohmann/json.hpp>
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
+#include "GenTool.h"
 
 #include <algorithm>
 #include <array>
@@ -412,23 +411,11 @@ Surface Render(const json& d, std::string& error) {
 }
 
 std::string EncodePng(const std::vector<uint8_t>& rgb, int size) {
-    std::string png;
-    auto append = [](void* ctx, void* data, int n) {
-        static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), static_cast<size_t>(n));
-    };
-    if (!stbi_write_png_to_func(append, &png, size, size, 3, rgb.data(), size * 3)) return {};
-    return png;
+    return gentool::EncodePng(rgb, size, 3);
 }
 
 std::vector<uint8_t> DecodePng(const std::string& bytes, int& width, int& height) {
-    int n = 0;
-    stbi_set_flip_vertically_on_load(0);
-    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                          static_cast<int>(bytes.size()), &width, &height, &n, 3);
-    if (!data) return {};
-    std::vector<uint8_t> out(data, data + static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-    stbi_image_free(data);
-    return out;
+    return gentool::DecodePng(bytes, 3, width, height);
 }
 
 }  // namespace ash::texgen
