@@ -64,8 +64,10 @@ inline constexpr const char* kPlayerElement = "Player";
 
 // The first object (depth first, inactive ones included) of the running scene, then of the
 // surviving objects, with a component of type C (a class or an interface); null when none.
+// A component of which a scene holds one is its registered instance: no walk of a large level.
 template <class C>
 C* FindFirstInScene() {
+    if constexpr (requires { C::InstanceOrNull(); }) return C::InstanceOrNull();
     auto walk = [](auto& self, GameObject& go) -> C* {
         if (C* c = go.GetComponent<C>()) return c;
         for (auto& child : go.children())
