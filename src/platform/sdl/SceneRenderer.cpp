@@ -279,7 +279,7 @@ void SceneRenderer::GatherLights(const RenderView& view) {
     sun_ = sun;
     // The strongest spot lights that ask for shadows get the shadow maps there are.
     spotShadowLights_.clear();
-    if (view.shadows) {
+    if (view.shadows && quality_.spotShadows()) {
         for (const GpuLight& g : lights_)
             if (g.light->type == LightType::Spot && g.light->shadows) spotShadowLights_.push_back(g.light);
         std::stable_sort(spotShadowLights_.begin(), spotShadowLights_.end(),
@@ -400,11 +400,12 @@ void SceneRenderer::Render(const RenderView& view) {
     ++frame_;
     if (!ok_) return;
     GatherLights(view);
-    if ((sun_ && sun_->shadows && view.shadows) || !spotShadowLights_.empty()) {
+    bool sunShadows = sun_ && sun_->shadows && view.shadows && quality_.sunShadows();
+    if (sunShadows || !spotShadowLights_.empty()) {
         GLint bound = 0;
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
         drawFramebuffer_ = static_cast<GLuint>(bound);
-        if (sun_ && sun_->shadows && view.shadows) RenderShadowMap(view);
+        if (sunShadows) RenderShadowMap(view);
         for (size_t i = 0; i < spotShadowLights_.size(); ++i)
             RenderSpotShadow(static_cast<int>(i), *spotShadowLights_[i]);
         if (!shadowMapUsable_) spotShadowLights_.clear();
@@ -582,9 +583,15 @@ void SceneRenderer::DrawParticles(const RenderView& view) {
         if (ps->particles().empty() || !(view.cullingMask >> std::clamp(ps->gameObject().layer, 0, 31) & 1u))
             continue;
         particleVerts_.clear();
-        for (const Particle& q : ps->particles()) {
+        // Fewer particles on a slower machine: every stride-th one, a little larger to keep the cloud.
+        const size_t stride = static_cast<size_t>(quality_.particleStride());
+        const float grow = stride > 1 ? std::sqrt(static_cast<float>(stride)) * 0.75f : 1.f;
+        int drawn = 0;
+        for (size_t n = 0; n < ps->particles().size(); n += stride) {
+            const Particle& q = ps->particles()[n];
+            ++drawn;
             Color c = ps->ColorAt(q);
-            float h = ps->SizeAt(q) * 0.5f;
+            float h = ps->SizeAt(q) * 0.5f * grow;
             Vec3 across = right * h, along = up * h, centre = q.position;
             if (ps->stretch > 0) {
                 // A streak along the travel as seen from the camera, trailing behind the particle.
@@ -615,7 +622,7 @@ void SceneRenderer::DrawParticles(const RenderView& view) {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVerts_.size() / 9));
         ++stats_.drawCalls;
-        stats_.particles += ps->particleCount();
+        stats_.particles += drawn;
     }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
