@@ -53,7 +53,7 @@ struct Frustum {
         planes[4] = t[3] + t[2];
         planes[5] = t[3] - t[2];
     }
-    bool Visible(const Bounds& b) const {
+    bool Visible(const MeshBounds& b) const {
         Vec3 c = b.center(), e = b.extents();
         for (const Vec4& p : planes) {
             float r = e.x * std::abs(p.x) + e.y * std::abs(p.y) + e.z * std::abs(p.z);
@@ -67,7 +67,7 @@ bool IsTransparent(const Material& m) {
     return m.transparent || m.color.a < 0.999f;
 }
 
-float DistanceToBox(const Vec3& p, const Bounds& b) {
+float DistanceToBox(const Vec3& p, const MeshBounds& b) {
     Vec3 q = glm::clamp(p, b.min, b.max);
     return glm::length(q - p);
 }
@@ -430,7 +430,7 @@ void SceneRenderer::Render(const RenderView& view) {
         if (!LayerVisible(*r, view.cullingMask)) continue;
         auto data = r->meshData();
         if (!data || data->indices.empty()) continue;
-        Bounds b = r->worldBounds();
+        MeshBounds b = r->worldBounds();
         if (!frustum.Visible(b)) {
             ++stats_.culled;
             continue;

@@ -77,7 +77,7 @@ class SceneRenderer {
         MeshData::SubMesh sub;
         Mat4 model;
         float distance;
-        Bounds bounds;
+        MeshBounds bounds;
     };
     enum Variant {
         kTextured = 1,
