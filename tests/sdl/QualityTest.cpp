@@ -18,8 +18,8 @@ TEST(QualityChoice, TheHighestShadowLevelThatFitsTheFrame) {
         {{1.5, 1.4, 1.0}, 2},  // fast: everything
         {{25, 14, 8}, 1},      // the spot maps are too much, the sun's fit
         {{0, 14, 8}, 1},       // a level not measured is not assumed to fit
-        {{20, 0, 0}, 1},       // time ran out after the full level: the one below is estimated from it
-        {{40, 0, 0}, 0},      {{40, 30, 20}, 0},  // nothing fits: no shadows rather than a slow game
+        {{18, 0, 0}, 1},       // time ran out after the full level: the one below is estimated from it
+        {{20, 0, 0}, 0},      {{40, 30, 20}, 0},  // nothing fits: no shadows rather than a slow game
         {{0, 0, 0}, 0},                           // no measurement at all
     };
     for (const Case& c : cases) {
@@ -119,7 +119,11 @@ TEST_F(QualityTest, TheFirstStartMeasuresOnceAndLaterStartsKeepTheChoice) {
     EXPECT_GT(m.emptyMs, 0);
     EXPECT_EQ(GameObject::Find("QualityProbe"), nullptr) << "the probe room is gone afterwards";
 
+    // Half a choice (an effect level the player set): measured, and the player's level kept.
+    Prefs::SetInt(QualityLevels::kEffectKey, 0);
+    ASSERT_FALSE(QualityLevels::Chosen());
     QualityLevels first = ChooseQualityAtFirstStart(*backend);
+    EXPECT_EQ(first.effects, 0);
     ASSERT_TRUE(QualityLevels::Chosen());
     EXPECT_EQ(Prefs::GetInt(QualityLevels::kShadowKey, -1), first.shadows);
     EXPECT_EQ(Prefs::GetInt(QualityLevels::kEffectKey, -1), first.effects);

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/sdl/SdlBackend.h"
@@ -17,10 +18,11 @@ namespace {
 // Mesa's software GL its frame matched the demonstration level's (15 ms against 15 ms).
 constexpr double kLevelPerProbe = 1.0;
 constexpr double kBudgetMs = 1000.0 / 60.0;
-// Past this the probe stops; a level it had no time for is estimated from the one above it with
-// what dropping a shadow level saved in the room (spot maps about a third, the sun's map a half).
+// Past this the probe stops; a level it had no time for is estimated from the one above it with what
+// dropping a shadow level saved on the demonstration level (bench_render on one rasteriser thread:
+// 107, 95 and 70 ms at levels 2, 1 and 0), less than it saves in the room.
 constexpr double kProbeLimitMs = 600;
-constexpr double kCostBelow[QualityLevels::kHighest] = {0.55, 0.67};  // level n's cost per level n+1's
+constexpr double kCostBelow[QualityLevels::kHighest] = {0.73, 0.89};  // level n's cost per level n+1's
 constexpr int kTimedFrames = 3;
 
 double NowMs() {
@@ -142,6 +144,9 @@ QualityLevels ChooseQualityAtFirstStart(SdlBackend& backend) {
     if (QualityLevels::Chosen()) return QualityLevels::FromPrefs();
     QualityMeasurement m = MeasureQuality(backend);
     QualityLevels q = ChooseQuality(m);
+    // A level already stored (chosen by the player) stays.
+    if (Prefs::HasKey(QualityLevels::kShadowKey)) q.shadows = QualityLevels::FromPrefs().shadows;
+    if (Prefs::HasKey(QualityLevels::kEffectKey)) q.effects = QualityLevels::FromPrefs().effects;
     q.Store();
     Log::Info(
         "quality: shadow level {}, effect level {} (room frame {:.1f}/{:.1f}/{:.1f} ms at shadow levels "
