@@ -583,12 +583,13 @@ void SceneRenderer::DrawParticles(const RenderView& view) {
         if (ps->particles().empty() || !(view.cullingMask >> std::clamp(ps->gameObject().layer, 0, 31) & 1u))
             continue;
         particleVerts_.clear();
-        // Fewer particles on a slower machine: every stride-th one, a little larger to keep the cloud.
-        const size_t stride = static_cast<size_t>(quality_.particleStride());
+        // Fewer particles on a slower machine: every stride-th one by emission (the same ones from
+        // frame to frame as others die), a little larger to keep the cloud.
+        const uint32_t stride = static_cast<uint32_t>(quality_.particleStride());
         const float grow = stride > 1 ? std::sqrt(static_cast<float>(stride)) * 0.75f : 1.f;
         int drawn = 0;
-        for (size_t n = 0; n < ps->particles().size(); n += stride) {
-            const Particle& q = ps->particles()[n];
+        for (const Particle& q : ps->particles()) {
+            if (q.serial % stride != 0) continue;
             ++drawn;
             Color c = ps->ColorAt(q);
             float h = ps->SizeAt(q) * 0.5f * grow;
