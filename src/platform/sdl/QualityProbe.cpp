@@ -111,6 +111,10 @@ QualityMeasurement MeasureQuality(SdlBackend& backend) {
         glFinish();
         if (i > 0) m.emptyMs += (NowMs() - t) / kTimedFrames;
     }
+    // The limit counts from the first timed frame: the very first frame builds shaders and loads
+    // textures (which the game's first frame would otherwise do), and the full level is always timed.
+    double timing = -1;
+    auto overLimit = [&] { return timing >= 0 && NowMs() - timing > kProbeLimitMs; };
     int frame = 0;
     for (int level = QualityLevels::kHighest; level >= 0; --level) {
         QualityLevels q;
@@ -125,13 +129,14 @@ QualityMeasurement MeasureQuality(SdlBackend& backend) {
             double t = NowMs();
             scene.Render(view);
             glFinish();
-            if (i > 0) sum += NowMs() - t, ++timed;  // the first frame builds shaders and uploads meshes
-            if (NowMs() - start > kProbeLimitMs) break;
+            if (timing < 0) timing = NowMs();
+            if (i > 0) sum += NowMs() - t, ++timed;  // a level's first frame builds its shaders
+            if (overLimit()) break;
         }
         if (timed > 0) m.frameMs[level] = sum / timed;
         // Once a level fits, the cheaper ones would too.
         if (timed > 0 && m.frameMs[level] * kLevelPerProbe <= kBudgetMs) break;
-        if (NowMs() - start > kProbeLimitMs) break;
+        if (overLimit()) break;
     }
     scene.SetQuality(before);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -16,7 +16,8 @@ struct QualityMeasurement {
 
 // The levels for these timings: the highest shadow level whose room frame fits the budget.
 QualityLevels ChooseQuality(const QualityMeasurement& m);
-// Times the probe room at the back end's window size; well under a second on a slow machine.
+// Times the probe room at the back end's window size: at most 0.6 s of timed frames after the first,
+// whose shader builds and texture loads the game would otherwise pay in its first frame.
 QualityMeasurement MeasureQuality(SdlBackend& backend);
 // Measures and stores the levels unless a previous start already chose them; returns the stored ones.
 QualityLevels ChooseQualityAtFirstStart(SdlBackend& backend);
