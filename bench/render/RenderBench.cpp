@@ -2,6 +2,8 @@
 #include "platform/content/SceneManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/render/QualityLevels.h"
 #include "platform/sdl/SdlBackend.h"
 
 #include "Peers.h"
@@ -28,6 +30,10 @@ void BM_DemonstrationLevelFrame(benchmark::State& state) {
     cfg.seed = 1;
     cfg.headless = false;
     ash::Engine engine(cfg);
+    // The drawing levels a first start may choose: the argument is the shadow level, effects follow it.
+    ash::QualityLevels quality;
+    quality.shadows = quality.effects = static_cast<int>(state.range(0));
+    quality.Store();
     ash::sdl::WindowOptions o;
     o.width = 1280;
     o.height = 720;
@@ -86,7 +92,14 @@ void BM_DemonstrationLevelFrame(benchmark::State& state) {
     state.counters["load"] = load[0];
     std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_DemonstrationLevelFrame)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DemonstrationLevelFrame)
+    ->ArgName("shadows")
+    ->Arg(2)
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The level's frame against the cheapest frame the same window can show: clear and swap. What is left
 // is what the game itself costs on this GL.

@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "platform/core/FieldTraitsJson.h"
@@ -246,11 +247,47 @@ void FirstPersonController::PlayLandingSound() {
 void FirstPersonController::PlayFootStepAudio() {
     if (!m_CharacterController || !m_CharacterController->isGrounded()) return;
     AudioSource* a = m_AudioSource.get();
-    if (!a || m_FootstepSounds.size() < 2) return;
+    if (!a) return;
+    std::vector<AudioClipRef>& steps = StepSoundsFor(SurfaceUnderfoot());
+    if (steps.size() < 2) return;
     // Any sound but the one just played, which then takes the first place.
-    size_t n = static_cast<size_t>(Random::Range(1, static_cast<int>(m_FootstepSounds.size())));
-    a->PlayOneShot(m_FootstepSounds[n]);
-    std::swap(m_FootstepSounds[n], m_FootstepSounds[0]);
+    size_t n = static_cast<size_t>(Random::Range(1, static_cast<int>(steps.size())));
+    a->PlayOneShot(steps[n]);
+    std::swap(steps[n], steps[0]);
+}
+
+std::string FirstPersonController::SurfaceUnderfoot() const {
+    const CharacterController* cc = m_CharacterController.get();
+    float reach = cc ? cc->height / 2 + 0.3f : 1.3f;
+    RaycastHit hit;
+    if (!Physics::Raycast(transform().position(), {0, -1, 0}, hit, reach, Layers::kAll,
+                          QueryTriggerInteraction::Ignore))
+        return {};
+    GameObject* ground = hit.gameObject();
+    return ground ? SurfaceOf(*ground) : std::string();
+}
+
+std::vector<AudioClipRef>& FirstPersonController::StepSoundsFor(const std::string& surface) {
+    if (surface.empty()) return m_FootstepSounds;
+    auto it = surfaceSteps_.find(surface);
+    if (it == surfaceSteps_.end()) {
+        std::vector<AudioClipRef> clips;
+        for (int i = 1; i <= 8; ++i) {
+            std::string err;
+            auto clip = AudioClip::Load("Step_" + surface + "_" + std::to_string(i), err);
+            if (!clip) break;
+            clips.push_back(std::move(clip));
+        }
+        if (clips.size() < 2) {
+            Log::Warn(
+                "'{}': no step sounds for the surface '{}' (assets/audio/Step_{}_1, _2...); the plain "
+                "steps play there",
+                gameObject().Path(), surface, surface);
+            clips.clear();
+        }
+        it = surfaceSteps_.emplace(surface, std::move(clips)).first;
+    }
+    return it->second.empty() ? m_FootstepSounds : it->second;
 }
 
 ASH_REGISTER(FirstPersonController, Component) {

@@ -9,6 +9,7 @@
 #include "player/HeadBob.h"
 #include "player/MouseLook.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ class FirstPersonController : public Component {
     void TurnRound();
     bool isTurning() const { return turning_; }
 
+    // What the ground under the player is made of, from its renderer's material ("" for plain ground).
+    std::string SurfaceUnderfoot() const;
+
     Button* activeRunButton() const;
     Outline* activeRunButtonOutline() const;
 
@@ -84,12 +88,16 @@ class FirstPersonController : public Component {
     void ProgressStepCycle(float speed);
     void UpdateCameraPosition(float speed);
     void PlayFootStepAudio();
+    // assets/audio/Step_<surface>_1, _2, ... loaded on first use; m_FootstepSounds where there are
+    // fewer than two.
+    std::vector<AudioClipRef>& StepSoundsFor(const std::string& surface);
     void PlayLandingSound();
     void SetRunButtonUsable(bool usable);
     void SetRunBreath(bool on);
     // Desktop keys (and the pad buttons they stand for): run while held, turn round once per press.
     void ReadRunAndTurnKeys();
     void AdvanceTurn();
+    std::map<std::string, std::vector<AudioClipRef>, std::less<>> surfaceSteps_;
     bool _wasWalking = true;
     bool runKeyHeld_ = false;
     bool turning_ = false;

@@ -20,7 +20,8 @@ class MaterialTest : public test::EngineTest {
         files::CreateDirectories(assetsDir + "/templates");
         Write(
             "Brick",
-            R"({"color": "#FF8000", "texture": "brick.png", "emissive": [0.1, 0.2, 0.3], "transparent": true, "dissolve": 0.25})");
+            R"({"color": "#FF8000", "texture": "brick.png", "emissive": [0.1, 0.2, 0.3], "transparent": true, "dissolve": 0.25, "surface": "Stone"})");
+        Write("PathSurface", R"({"surface": "../../x"})");
         Write("Plain", R"({"color": "#00FF00"})");
         Write("Broken", R"({"color": "#00FF00", "shine": 3})");
         RestartEngine();
@@ -45,6 +46,8 @@ TEST_F(MaterialTest, SharedMaterialReadsEveryKey) {
     EXPECT_EQ(m->emissive, Vec3(0.1f, 0.2f, 0.3f));
     EXPECT_TRUE(m->transparent);
     EXPECT_FLOAT_EQ(m->dissolveAmount(), 0.25f);
+    EXPECT_EQ(m->surface, "Stone");
+    EXPECT_EQ(Materials::Get("Plain")->surface, "");
     EXPECT_EQ(Materials::Get("Brick"), m) << "shared materials are loaded once";
 }
 
@@ -52,8 +55,10 @@ TEST_F(MaterialTest, BadMaterialsFallBackToDefaultWithALogLine) {
     struct Case {
         const char* name;
         const char* logged;
-    } cases[] = {
-        {"Missing", "cannot read"}, {"Broken", "unknown key 'shine'"}, {"../Plain", "not a material name"}};
+    } cases[] = {{"Missing", "cannot read"},
+                 {"Broken", "unknown key 'shine'"},
+                 {"../Plain", "not a material name"},
+                 {"PathSurface", "'surface': letters and digits only"}};
     for (auto& c : cases) {
         EXPECT_EQ(Materials::Get(c.name), Materials::Default()) << c.name;
         EXPECT_TRUE(Log::Contains(c.logged)) << c.name;

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <mutex>
 #include <unordered_map>
 
@@ -68,7 +70,13 @@ bool Material::Parse(std::string_view text, const std::string& name, Material& o
             ok = FieldTraits<Vec3>::FromJson(value, m.emissive, err);
         else if (key == "transparent")
             ok = FieldTraits<bool>::FromJson(value, m.transparent, err);
-        else if (key == "dissolve") {
+        else if (key == "surface") {
+            ok = FieldTraits<std::string>::FromJson(value, m.surface, err);
+            // It becomes part of a sound's file name.
+            if (ok && !std::all_of(m.surface.begin(), m.surface.end(),
+                                   [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+                ok = false, err = "letters and digits only";
+        } else if (key == "dissolve") {
             float d = 0;
             ok = FieldTraits<float>::FromJson(value, d, err);
             m.SetFloat(kDissolveAmount, d);

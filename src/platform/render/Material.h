@@ -1,11 +1,14 @@
 #pragma once
 // Surface description shared by renderers: assets/materials/<name>.json
 //   {"color": "#RRGGBB", "texture": "", "normalMap": "", "tiling": 0, "emissive": [r, g, b],
-//    "worldAligned": false, "emissiveTexture": false, "transparent": false, "dissolve": 0}
+//    "worldAligned": false, "emissiveTexture": false, "transparent": false, "dissolve": 0,
+//    "surface": ""}
 // `tiling` > 0 lays the textures over each box face at one repeat per that many metres of the object's
 // scaled size (level pieces of any size keep one texel density); 0 uses the mesh's own coordinates.
 // `worldAligned` lays them in world space instead, so pieces that stand still line up with their
 // neighbours (a wall's trim runs on at the same height); moving objects would slide under them.
+// `surface` names what the material is made of for sounds (footsteps play assets/audio/Step_<surface>_N);
+// letters and digits only, "" for plain concrete.
 // With `emissiveTexture` the glow follows the texture's colour (screens) instead of lighting it evenly.
 // Shared materials are loaded once and never changed; a renderer that needs its own values (editor
 // highlighting, dissolving enemies) works on an instanced copy.
@@ -17,6 +20,8 @@
 #include <string_view>
 
 namespace ash {
+
+class GameObject;
 
 class Material {
   public:
@@ -31,6 +36,7 @@ class Material {
     Vec3 emissive{0, 0, 0};
     bool emissiveTexture = false;
     bool transparent = false;
+    std::string surface;
 
     float GetFloat(std::string_view property, float fallback = 0) const;
     void SetFloat(std::string_view property, float value);
@@ -52,6 +58,9 @@ class Material {
     std::map<std::string, float, std::less<>> floats_;
     uint64_t revision_ = 0;
 };
+
+// What an object is made of for sounds: its renderer's first material's `surface`, "" without one.
+std::string SurfaceOf(const GameObject& go);
 
 // The shared materials of the running assets folder.
 class Materials {

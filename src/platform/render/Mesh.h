@@ -12,7 +12,7 @@
 
 namespace ash {
 
-struct Bounds {
+struct MeshBounds {
     Vec3 min{0, 0, 0};
     Vec3 max{0, 0, 0};
     Vec3 center() const { return (min + max) * 0.5f; }
@@ -31,7 +31,7 @@ struct MeshData {
         uint32_t indexCount = 0;
     };
     std::vector<SubMesh> subMeshes;
-    Bounds bounds;
+    MeshBounds bounds;
 
     size_t triangleCount() const { return indices.size() / 3; }
     void ComputeBounds();

@@ -107,15 +107,20 @@ std::shared_ptr<const MeshData> MeshRenderer::meshData() const {
     return meshData_;
 }
 
-Bounds MeshRenderer::worldBounds() const {
+MeshBounds MeshRenderer::worldBounds() const {
     auto m = meshData();
-    Bounds local = m ? m->bounds : Bounds{Vec3(-0.5f), Vec3(0.5f)};
+    MeshBounds local = m ? m->bounds : MeshBounds{Vec3(-0.5f), Vec3(0.5f)};
     Mat4 w = transform().localToWorldMatrix();
     Vec3 c = Vec3(w * Vec4(local.center(), 1));
     Vec3 e = local.extents();
     Vec3 r(0);
     for (int axis = 0; axis < 3; ++axis) r += glm::abs(Vec3(w[axis])) * e[axis];
     return {c - r, c + r};
+}
+
+std::string SurfaceOf(const GameObject& go) {
+    const MeshRenderer* r = go.GetComponent<MeshRenderer>();
+    return r && r->materialCount() > 0 ? r->GetMaterial(0).surface : std::string();
 }
 
 }  // namespace ash

@@ -48,7 +48,7 @@ class MeshRenderer : public Component {
     // Null when the mesh cannot be had.
     std::shared_ptr<const MeshData> meshData() const;
     // Axis-aligned box around the mesh in world space.
-    Bounds worldBounds() const;
+    MeshBounds worldBounds() const;
 
   private:
     friend class RenderList<MeshRenderer>;

@@ -92,6 +92,7 @@ void ParticleSystem::EmitOne() {
     p.velocity = tr.rotation() * local * speed;
     p.lifetime = std::max(lifetime, 1e-3f);
     p.size = std::max(size, 0.f);
+    p.serial = emitted_++;
     particles_.push_back(p);
 }
 

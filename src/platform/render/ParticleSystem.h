@@ -18,6 +18,7 @@ struct Particle {
     float age = 0;
     float lifetime = 1;
     float size = 0.1f;
+    uint32_t serial = 0;  // order of emission, so a thinned effect keeps drawing the same particles
 };
 
 class ParticleSystem : public Component {
@@ -77,6 +78,7 @@ class ParticleSystem : public Component {
     float cycleTime_ = 0;
     float emitDebt_ = 0;
     uint32_t rng_ = 1;
+    uint32_t emitted_ = 0;
 };
 
 }  // namespace ash

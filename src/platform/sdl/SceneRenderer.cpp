@@ -53,7 +53,7 @@ struct Frustum {
         planes[4] = t[3] + t[2];
         planes[5] = t[3] - t[2];
     }
-    bool Visible(const Bounds& b) const {
+    bool Visible(const MeshBounds& b) const {
         Vec3 c = b.center(), e = b.extents();
         for (const Vec4& p : planes) {
             float r = e.x * std::abs(p.x) + e.y * std::abs(p.y) + e.z * std::abs(p.z);
@@ -67,7 +67,7 @@ bool IsTransparent(const Material& m) {
     return m.transparent || m.color.a < 0.999f;
 }
 
-float DistanceToBox(const Vec3& p, const Bounds& b) {
+float DistanceToBox(const Vec3& p, const MeshBounds& b) {
     Vec3 q = glm::clamp(p, b.min, b.max);
     return glm::length(q - p);
 }
@@ -279,7 +279,7 @@ void SceneRenderer::GatherLights(const RenderView& view) {
     sun_ = sun;
     // The strongest spot lights that ask for shadows get the shadow maps there are.
     spotShadowLights_.clear();
-    if (view.shadows) {
+    if (view.shadows && quality_.spotShadows()) {
         for (const GpuLight& g : lights_)
             if (g.light->type == LightType::Spot && g.light->shadows) spotShadowLights_.push_back(g.light);
         std::stable_sort(spotShadowLights_.begin(), spotShadowLights_.end(),
@@ -400,11 +400,12 @@ void SceneRenderer::Render(const RenderView& view) {
     ++frame_;
     if (!ok_) return;
     GatherLights(view);
-    if ((sun_ && sun_->shadows && view.shadows) || !spotShadowLights_.empty()) {
+    bool sunShadows = sun_ && sun_->shadows && view.shadows && quality_.sunShadows();
+    if (sunShadows || !spotShadowLights_.empty()) {
         GLint bound = 0;
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
         drawFramebuffer_ = static_cast<GLuint>(bound);
-        if (sun_ && sun_->shadows && view.shadows) RenderShadowMap(view);
+        if (sunShadows) RenderShadowMap(view);
         for (size_t i = 0; i < spotShadowLights_.size(); ++i)
             RenderSpotShadow(static_cast<int>(i), *spotShadowLights_[i]);
         if (!shadowMapUsable_) spotShadowLights_.clear();
@@ -429,7 +430,7 @@ void SceneRenderer::Render(const RenderView& view) {
         if (!LayerVisible(*r, view.cullingMask)) continue;
         auto data = r->meshData();
         if (!data || data->indices.empty()) continue;
-        Bounds b = r->worldBounds();
+        MeshBounds b = r->worldBounds();
         if (!frustum.Visible(b)) {
             ++stats_.culled;
             continue;
@@ -582,9 +583,16 @@ void SceneRenderer::DrawParticles(const RenderView& view) {
         if (ps->particles().empty() || !(view.cullingMask >> std::clamp(ps->gameObject().layer, 0, 31) & 1u))
             continue;
         particleVerts_.clear();
+        // Fewer particles on a slower machine: every stride-th one by emission (the same ones from
+        // frame to frame as others die), a little larger to keep the cloud.
+        const uint32_t stride = static_cast<uint32_t>(quality_.particleStride());
+        const float grow = stride > 1 ? std::sqrt(static_cast<float>(stride)) * 0.75f : 1.f;
+        int drawn = 0;
         for (const Particle& q : ps->particles()) {
+            if (q.serial % stride != 0) continue;
+            ++drawn;
             Color c = ps->ColorAt(q);
-            float h = ps->SizeAt(q) * 0.5f;
+            float h = ps->SizeAt(q) * 0.5f * grow;
             Vec3 across = right * h, along = up * h, centre = q.position;
             if (ps->stretch > 0) {
                 // A streak along the travel as seen from the camera, trailing behind the particle.
@@ -615,7 +623,7 @@ void SceneRenderer::DrawParticles(const RenderView& view) {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVerts_.size() / 9));
         ++stats_.drawCalls;
-        stats_.particles += ps->particleCount();
+        stats_.particles += drawn;
     }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);

@@ -2,6 +2,7 @@
 // Draws the scene's mesh renderers, lights, fog and particles for one view into the bound target.
 #include "platform/core/Math.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/QualityLevels.h"
 #include "platform/sdl/GlUtil.h"
 
 #include <cstdint>
@@ -57,6 +58,9 @@ class SceneRenderer {
 
     void Render(const RenderView& view);
     const RenderStats& stats() const { return stats_; }
+    // Which shadows and how many particles later views draw.
+    void SetQuality(const QualityLevels& q) { quality_ = q; }
+    const QualityLevels& quality() const { return quality_; }
     // Drops GPU copies of meshes that no renderer has used for a while.
     void CollectGarbage();
 
@@ -73,7 +77,7 @@ class SceneRenderer {
         MeshData::SubMesh sub;
         Mat4 model;
         float distance;
-        Bounds bounds;
+        MeshBounds bounds;
     };
     enum Variant {
         kTextured = 1,
@@ -97,6 +101,7 @@ class SceneRenderer {
 
     TextureCache& textures_;
     bool gles_;
+    QualityLevels quality_;
     bool ok_ = false;
     std::string error_;
     // Lit variants by their Variant bits; each feature a shader does without is work the software

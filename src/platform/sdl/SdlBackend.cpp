@@ -100,6 +100,8 @@ void SdlBackend::RenderFrame() {
     SyncScreenSize();
     int w = window_->width(), h = window_->height();
     stats_ = {};
+    // Read each frame, so a changed setting shows at once.
+    scene_->SetQuality(QualityLevels::FromPrefs());
     std::vector<CameraView> views = CollectCameraViews(w, h);
     // Targets first, so the interface can show this frame's minimap.
     std::stable_sort(views.begin(), views.end(), [](const CameraView& a, const CameraView& b) {
@@ -126,6 +128,7 @@ void SdlBackend::RenderFrame() {
         stats_.triangles += scene_->stats().triangles;
         stats_.culled += scene_->stats().culled;
         stats_.particles += scene_->stats().particles;
+        stats_.shadowDrawCalls += scene_->stats().shadowDrawCalls;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ui_->Render(w, h, screenView);

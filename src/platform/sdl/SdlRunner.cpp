@@ -6,6 +6,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/device/Services.h"
+#include "platform/sdl/QualityProbe.h"
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL2/SDL.h>
@@ -44,6 +45,8 @@ int RunWindowed(Engine& engine, const RunOptions& o) {
             if (Services* s = Services::Current()) s->Set(std::unique_ptr<WindowSystem>());
         }
     } windowRelease;
+    // Before the first scene, so nothing of the game is in the scene yet; screenshot runs draw as stored.
+    if (!o.editor && !shot) ChooseQualityAtFirstStart(*backend);
     if (auto* audio = engine.GetSystem<AudioSystem>()) audio->SetOutput(std::make_unique<SdlAudioOutput>());
     if (o.loadStart && !o.loadStart()) return 1;
 
