@@ -1,5 +1,6 @@
 #include "platform/content/Content.h"
 #include "platform/core/GameObject.h"
+#include "platform/audio/Audio.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/TestEngine.h"
 
@@ -133,6 +134,20 @@ TEST_F(ParticleSystemTest, ShippedEffectsPlayOnceAndRemoveThemselves) {
     Step(180);
     EXPECT_EQ(GameObject::Find("Fx_EnergyBolt"), bolt);
     EXPECT_GT(bolt->GetComponent<ParticleSystem>()->particleCount(), 10);
+}
+
+TEST_F(ParticleSystemTest, AFinishedEffectWaitsForItsSoundBeforeItGoes) {
+    GameObject* fx = Content::Instantiate("fx/Fx_ImpactSparks", Vec3(0, 1, 0), Quat(1, 0, 0, 0));
+    ASSERT_NE(fx, nullptr);
+    auto* sound = fx->GetComponent<AudioSource>();
+    ASSERT_NE(sound, nullptr);
+    Step(1);
+    ASSERT_TRUE(sound->isPlaying());
+    Step(24);  // 0.4 s: the sparks (0.35 s) are gone, the 0.5 s impact is not
+    EXPECT_FALSE(fx->GetComponent<ParticleSystem>()->isPlaying());
+    EXPECT_EQ(GameObject::Find("Fx_ImpactSparks"), fx) << "the sound would be cut off";
+    Step(12);
+    EXPECT_EQ(GameObject::Find("Fx_ImpactSparks"), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/render/ParticleSystem.h"
 
+#include "platform/audio/Audio.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
@@ -99,7 +101,12 @@ void ParticleSystem::EmitOne() {
 void ParticleSystem::Update() {
     bool wasPlaying = isPlaying();
     Simulate(Time::deltaTime());
-    if (destroyWhenDone && !looping && wasPlaying && !isPlaying()) Destroy(gameObjectPtr());
+    if (destroyWhenDone && !looping && wasPlaying && !isPlaying()) finished_ = true;
+    if (!finished_) return;
+    // Removing the object would cut its sound short: an impact outlasts its sparks.
+    for (const AudioSource* a : gameObject().GetComponents<AudioSource>())
+        if (a->isPlaying() && !a->loop) return;
+    Destroy(gameObjectPtr());
 }
 
 void ParticleSystem::Simulate(float dt) {

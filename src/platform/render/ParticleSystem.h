@@ -42,6 +42,7 @@ class ParticleSystem : public Component {
     bool additive = false;         // glow (added to what is behind) instead of blended
     float stretch = 0;             // drawn this many seconds of its travel long (sparks, bolts); 0: round
     bool destroyWhenDone = false;  // a one-shot removes its object once its last particle died
+                                   // and its object's sounds have played out
     int seed = 0;                  // random sequence; the same seed emits the same particles
 
     void Awake() override;
@@ -79,6 +80,7 @@ class ParticleSystem : public Component {
     float emitDebt_ = 0;
     uint32_t rng_ = 1;
     uint32_t emitted_ = 0;
+    bool finished_ = false;  // done, waiting for its sounds before it goes
 };
 
 }  // namespace ash
