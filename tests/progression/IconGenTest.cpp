@@ -13,23 +13,27 @@ namespace ash::icongen {
 namespace {
 
 TEST(IconGenTest, CommittedIconsMatchTheirDescriptions) {
-    const std::string dir = test::AssetsDir() + "/textures/achievements";
-    nlohmann::json doc =
-        nlohmann::json::parse(files::ReadAll(dir + "/icons.json").value_or(""), nullptr, false);
-    ASSERT_TRUE(doc.is_object() && doc["icons"].is_object());
-    const int size = doc.value("size", 128);
-    for (auto& [name, description] : doc["icons"].items()) {
-        std::string error;
-        std::vector<uint8_t> made = Render(description, size, error);
-        ASSERT_FALSE(made.empty()) << name << ": " << error;
-        int w = 0, h = 0;
-        std::vector<uint8_t> stored = DecodePng(files::ReadAll(dir + "/" + name + ".png").value_or(""), w, h);
-        ASSERT_TRUE(w == size && h == size && stored.size() == made.size())
-            << name << ".png is missing or stale: run the 'icons' build target";
-        int worst = 0;
-        for (size_t i = 0; i < made.size(); ++i)
-            worst = std::max(worst, std::abs(int{made[i]} - int{stored[i]}));
-        EXPECT_LE(worst, 2) << name << ".png is stale: run the 'icons' build target";
+    for (const char* folder : {"/textures/achievements", "/textures/ui"}) {
+        SCOPED_TRACE(folder);
+        const std::string dir = test::AssetsDir() + folder;
+        nlohmann::json doc =
+            nlohmann::json::parse(files::ReadAll(dir + "/icons.json").value_or(""), nullptr, false);
+        ASSERT_TRUE(doc.is_object() && doc["icons"].is_object());
+        const int size = doc.value("size", 128);
+        for (auto& [name, description] : doc["icons"].items()) {
+            std::string error;
+            std::vector<uint8_t> made = Render(description, size, error);
+            ASSERT_FALSE(made.empty()) << name << ": " << error;
+            int w = 0, h = 0;
+            std::vector<uint8_t> stored =
+                DecodePng(files::ReadAll(dir + "/" + name + ".png").value_or(""), w, h);
+            ASSERT_TRUE(w == size && h == size && stored.size() == made.size())
+                << name << ".png is missing or stale: run the 'icons' build target";
+            int worst = 0;
+            for (size_t i = 0; i < made.size(); ++i)
+                worst = std::max(worst, std::abs(int{made[i]} - int{stored[i]}));
+            EXPECT_LE(worst, 2) << name << ".png is stale: run the 'icons' build target";
+        }
     }
 }
 
