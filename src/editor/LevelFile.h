@@ -108,7 +108,7 @@ void RegisterComponentAttributes(ComponentAttributes codec);
 const std::vector<ComponentAttributes>& RegisteredComponentAttributes();
 
 template <class Write, class Read>
-struct RecordSpec {
+struct RecordCodec {
     int order;
     Write write;
     Read read;
@@ -134,12 +134,12 @@ struct RecordSpec {
 //                           return a.ReadOptionalReal("Delay", c.delay, err); }));
 // write(const T&, Attributes&); read(T&, const Attributes&, std::string& error) -> bool.
 template <class Write, class Read>
-RecordSpec<Write, Read> Record(int order, Write write, Read read) {
+RecordCodec<Write, Read> Record(int order, Write write, Read read) {
     return {order, std::move(write), std::move(read)};
 }
 
 void AttachFields(const TypeInfo& type, int order);
-struct FieldsSpec {
+struct FieldsCodec {
     int order;
     template <class T>
     void AttachTo(TypeInfo& type) && {
@@ -148,7 +148,7 @@ struct FieldsSpec {
 };
 
 // The component's InLevel(...) fields as its attributes, in declaration order (base type first).
-inline FieldsSpec Fields(int order) {
+inline FieldsCodec Fields(int order) {
     return {order};
 }
 

@@ -172,7 +172,7 @@ bool ReadSavedFields(const TypeInfo& type, RecordReader& r, SavedValues& out);
 void ApplySavedFields(Component& c, const SavedValues& values);
 
 template <class Staged, class Write, class Parse, class Apply>
-struct RecordSpec {
+struct RecordCodec {
     std::string element;
     int order;
     Write write;
@@ -187,12 +187,12 @@ struct RecordSpec {
 
 // A record of the component's own: see the top of this file.
 template <class Staged, class Write, class Parse, class Apply>
-RecordSpec<Staged, Write, Parse, Apply> Record(std::string element, int order, Write write, Parse parse,
-                                               Apply apply) {
+RecordCodec<Staged, Write, Parse, Apply> Record(std::string element, int order, Write write, Parse parse,
+                                                Apply apply) {
     return {std::move(element), order, std::move(write), std::move(parse), std::move(apply)};
 }
 
-struct FieldsSpec {
+struct FieldsCodec {
     std::string element;
     int order;
     template <class T>
@@ -206,7 +206,7 @@ struct FieldsSpec {
 };
 
 // The component's Saved(...) fields as its part of `element`.
-inline FieldsSpec Fields(std::string element, int order) {
+inline FieldsCodec Fields(std::string element, int order) {
     return {std::move(element), order};
 }
 

@@ -40,41 +40,43 @@ enum class WhenAbsent : uint8_t {
 };
 
 // How a field is declared: `t.Field("hp", &P::hp, Saved("Health").Keep())`, `..., kRuntime)`.
-struct FieldSpec {
+struct FieldUsage {
     FieldUse use = FieldUse::Data;
     const char* savedAs = nullptr;  // attribute name in save records; null: not saved
     WhenAbsent absent = WhenAbsent::Fail;
     const char* onlyWith = nullptr;  // read only when the record has this attribute too
     const char* levelAs = nullptr;   // attribute name in level-file records; null: not in level files
 
-    constexpr FieldSpec Runtime() const { return With(&FieldSpec::use, FieldUse::Runtime); }
-    constexpr FieldSpec Keep() const { return With(&FieldSpec::absent, WhenAbsent::Keep); }
-    constexpr FieldSpec ClearWhenAbsent() const { return With(&FieldSpec::absent, WhenAbsent::Clear); }
-    constexpr FieldSpec OnlyWith(const char* attribute) const {
-        return With(&FieldSpec::onlyWith, attribute);
+    constexpr FieldUsage Runtime() const { return With(&FieldUsage::use, FieldUse::Runtime); }
+    constexpr FieldUsage Keep() const { return With(&FieldUsage::absent, WhenAbsent::Keep); }
+    constexpr FieldUsage ClearWhenAbsent() const { return With(&FieldUsage::absent, WhenAbsent::Clear); }
+    constexpr FieldUsage OnlyWith(const char* attribute) const {
+        return With(&FieldUsage::onlyWith, attribute);
     }
-    constexpr FieldSpec InLevel(const char* attribute) const { return With(&FieldSpec::levelAs, attribute); }
+    constexpr FieldUsage InLevel(const char* attribute) const {
+        return With(&FieldUsage::levelAs, attribute);
+    }
 
   private:
     template <class M, class V>
-    constexpr FieldSpec With(M FieldSpec::*m, V v) const {
-        FieldSpec s = *this;
+    constexpr FieldUsage With(M FieldUsage::*m, V v) const {
+        FieldUsage s = *this;
         s.*m = v;
         return s;
     }
 };
-inline constexpr FieldSpec kRuntime{FieldUse::Runtime};
-inline constexpr FieldSpec kHidden{FieldUse::Hidden};
+inline constexpr FieldUsage kRuntime{FieldUse::Runtime};
+inline constexpr FieldUsage kHidden{FieldUse::Hidden};
 // A field kept in save records under `attribute`; designer data too unless marked Runtime().
-constexpr FieldSpec Saved(const char* attribute) {
-    FieldSpec s;
+constexpr FieldUsage Saved(const char* attribute) {
+    FieldUsage s;
     s.savedAs = attribute;
     return s;
 }
 
 // A designer field that level-file records may override under `attribute` (absent: the template's value).
-constexpr FieldSpec InLevel(const char* attribute) {
-    FieldSpec s;
+constexpr FieldUsage InLevel(const char* attribute) {
+    FieldUsage s;
     s.levelAs = attribute;
     return s;
 }
@@ -159,18 +161,18 @@ class TypeBuilder {
     explicit TypeBuilder(TypeInfo& t) : t_(t) {}
 
     template <class M>
-    TypeBuilder& Field(std::string name, M T::*member, FieldSpec spec = {}) {
+    TypeBuilder& Field(std::string name, M T::*member, FieldUsage usage = {}) {
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldTraits<M>::Name();
-        Describe<M>(f, spec);
+        Describe<M>(f, usage);
         f.toString = [member](const Component& c) {
             return FieldTraits<M>::ToString(static_cast<const T&>(c).*member);
         };
         f.fromString = [member](Component& c, std::string_view s, std::string& err) {
             return FieldTraits<M>::FromString(s, static_cast<T&>(c).*member, err);
         };
-        if (spec.use == FieldUse::Runtime) {
+        if (usage.use == FieldUse::Runtime) {
             f.fromJson = [](Component&, const nlohmann::json&, std::string& err) {
                 err = "is run-time state, not data";
                 return false;
@@ -279,21 +281,21 @@ class TypeBuilder {
         }
     }
     template <class M>
-    static void Describe(FieldInfo& f, const FieldSpec& spec) {
-        f.use = spec.use;
-        if (spec.levelAs) {
+    static void Describe(FieldInfo& f, const FieldUsage& usage) {
+        f.use = usage.use;
+        if (usage.levelAs) {
             if constexpr (!kScalar<M>)
                 detail::ReportUnsavable(f.name);
             else
-                f.levelAs = spec.levelAs;
+                f.levelAs = usage.levelAs;
         }
-        if (spec.savedAs) {
+        if (usage.savedAs) {
             if constexpr (!kScalar<M>) {
                 detail::ReportUnsavable(f.name);
             } else {
-                f.savedAs = spec.savedAs;
-                f.absent = spec.absent;
-                if (spec.onlyWith) f.onlyWith = spec.onlyWith;
+                f.savedAs = usage.savedAs;
+                f.absent = usage.absent;
+                if (usage.onlyWith) f.onlyWith = usage.onlyWith;
             }
         }
     }
