@@ -132,6 +132,14 @@ TEST_F(KeyboardTest, TheFocusIsFramedRoundTheControlsStateGraphic) {
     EXPECT_EQ(frames(), (std::vector<const Graphic*>(4, box->GetComponent<Image>())));
     Click({700, 500});
     EXPECT_TRUE(frames().empty());
+
+    // A window that opens over the focused control takes the frame away from it.
+    Key(KeyCode::Tab);
+    ASSERT_FALSE(frames().empty());
+    GameObject* cover = Window(canvas, "Dialog");
+    MakeButton(cover, "Ok", {500, 300});
+    Step();
+    EXPECT_TRUE(frames().empty());
 }
 
 TEST_F(KeyboardTest, EscapeGoesToTheFrontWindowOrElseTheTopMostBackHandler) {

@@ -448,6 +448,8 @@ void EventSystem::ProcessKeyboard() {
     if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter) ||
         Input::GetKeyDown(KeyCode::Space))
         Submit();
+    // A window opened over the focus: the frame leaves the control it now covers.
+    if (focusVisible_ && selected_ && !FocusInFront(NavigableControls())) focusVisible_ = false;
 }
 
 void EventSystem::FrameBegin() {
