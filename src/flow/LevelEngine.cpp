@@ -21,10 +21,7 @@ Color LevelEngine::AmbientFor(float b) {
 void LevelEngine::Start() {
     if (isHub) return;
     if (GameObject* s = scenarioEngine.get()) {
-        ScenarioEngineHook* hook = nullptr;
-        for (auto& c : s->components())
-            if ((hook = dynamic_cast<ScenarioEngineHook*>(c.get()))) break;
-        if (hook)
+        if (auto* hook = s->GetComponent<ScenarioEngineHook>())
             hook->InitializeScenario();
         else
             Log::Error(

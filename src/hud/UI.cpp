@@ -106,7 +106,7 @@ void UI::ShowInventoryButton() {
     if (GameObject* b = gameObject().FindChild("ButtonInventory")) b->SetActive(true);
 }
 
-// The gauges, offers and panels below belong to the HUD proper, which draws them.
+// Not built yet: these do nothing until the HUD draws its gauges, offers and panels.
 void UI::UpdateHealthBar(float, float) {}
 void UI::UpdateEnergyBar(float, float) {}
 void UI::UpdateArmorBar(float, float) {}

@@ -1,7 +1,7 @@
 #pragma once
-// The in-level HUD: gauges, fire buttons, reload gauge, aim marker, weapon inventory, panels and
-// notices. The player binds the controls of the layout in use and reports to it through these
-// operations.
+// The in-level HUD as the player reports to it. Fire buttons, reload gauge, aim marker and weapon
+// inventory work; the vitals gauges, hit flash, bonus offers, death and resurrection panels, item
+// selector, run, PSI and menu operations do nothing yet (no HUD draws them so far).
 #include "platform/core/Math.h"
 #include "platform/core/SingleInstance.h"
 

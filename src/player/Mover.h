@@ -17,9 +17,8 @@ class Mover : public Component {
     bool moveAfterStart = false;
     float dmg = 0;
     float speed = 20;
-    float lifeTime = 6;
-    static constexpr float kEffectLife =
-        2;  // seconds the hit effect stays  // seconds of flight before it is dropped
+    float lifeTime = 6;                      // seconds of flight before it is dropped
+    static constexpr float kEffectLife = 2;  // seconds the hit effect stays
     Ref<Handgun> playerWeaponOwner;
     bool _process = false;
     float _flightTime = 0;

@@ -25,7 +25,6 @@
 #include "state/Provider.h"
 #include "player/Handgun.h"
 #include "player/PSI.h"
-#include "flow/Vibration.h"
 
 #include <algorithm>
 #include <cmath>
@@ -483,7 +482,7 @@ void Player::Gamepad() {
     if (Input::GetJoystickButtonUp(0)) ui->ShootButtonUp();
     if (Input::GetJoystickButtonDown(1)) ui->ReloadButton();
     if (Input::GetJoystickButtonDown(2)) ui->UsePsi();
-    if (Input::GetJoystickButtonDown(3)) Rotate();
+    // Button 3 (and T) turns round through the controller, which already answers it.
     if (Input::GetJoystickButtonDown(4)) {
         if (ui->itemSelectorOpen)
             ui->TakeItem(0);

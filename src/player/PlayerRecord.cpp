@@ -6,6 +6,7 @@
 #include "player/MouseLook.h"
 #include "player/Player.h"
 #include "player/PlayerBlocks.h"
+#include "player/PSI.h"
 #include "state/Provider.h"
 #include "state/RecordHandlers.h"
 #include "player/Handgun.h"
@@ -53,8 +54,7 @@ void Write(save::RecordWriter& w, const Player& pl) {
     w.Float("MaxArmor", pl.maxArmor);
     w.Text("CurrWeapon", pl.activeWeapon ? pl.activeWeapon->name : std::string("Handgun"));
     std::string psi = p ? p->activePSI : std::string();
-    if (const Component* c = pl.gameObject().GetComponentByTypeName("PSI"))
-        if (const FieldInfo* f = c->typeInfo()->FindField("activePsi")) psi = f->toString(*c);
+    if (const PSI* c = pl.GetComponent<PSI>()) psi = c->activePsi;
     w.Text("CurrPSI", psi);
     for (const WeaponBlock& b : kWeaponBlocks) {
         if (b.owned) w.Bool(("Has" + std::string(b.saved)).c_str(), pl.HasWeapon(b.weapon));

@@ -49,17 +49,13 @@ void Achievements::Update() {
         _saveDelayTimer -= Time::deltaTime();
         return;
     }
-    SaveProgress();
-    SaveProgressReserv();
-    _saveDelayProcess = false;
+    FlushPendingSave();
 }
 
 void Achievements::OnDestroy() {
     // Quitting inside the delay would otherwise lose the last progress.
     if (_duplicate || !_saveDelayProcess) return;
-    SaveProgress();
-    SaveProgressReserv();
-    _saveDelayProcess = false;
+    FlushPendingSave();
 }
 
 void Achievements::AddAchievementProgress(const std::string& ident, float saveDelay) {
@@ -78,6 +74,12 @@ void Achievements::AddAchievementProgress(const std::string& ident, float saveDe
     }
     _saveDelayTimer = saveDelay;
     _saveDelayProcess = true;
+}
+
+void Achievements::FlushPendingSave() {
+    SaveProgress();
+    SaveProgressReserv();
+    _saveDelayProcess = false;
 }
 
 int32_t Achievements::GetCompleteCount() const {
@@ -155,11 +157,7 @@ std::optional<std::vector<Achievements::StagedEntry>> Achievements::ParseProgres
 void Achievements::LoadProgress() {
     if (savePath.empty()) ComputePaths();
     // The list is ahead of the file while a save waits; write it first so nothing is rolled back.
-    if (_saveDelayProcess) {
-        SaveProgress();
-        SaveProgressReserv();
-        _saveDelayProcess = false;
-    }
+    if (_saveDelayProcess) FlushPendingSave();
     if (!files::Exists(savePath)) {
         Log::Info("[Achievements] no progress file '{}': progress starts afresh", savePath);
         return;

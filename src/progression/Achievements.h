@@ -57,6 +57,7 @@ class Achievements : public SingleInstance<Achievements> {
     std::optional<std::vector<StagedEntry>> ParseProgressText(std::string_view text,
                                                               std::string& error) const;
     bool WriteCopy(const std::string& path);
+    void FlushPendingSave();
 
     bool _duplicate = false;
 };

@@ -12,7 +12,6 @@
 #include "platform/core/FieldTraitsJson.h"
 
 #include <cmath>
-#include <thread>
 
 namespace ash {
 

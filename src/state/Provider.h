@@ -7,7 +7,6 @@
 #include "state/SaveData.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 

@@ -26,21 +26,6 @@ Store& GetStore() {
     return s;
 }
 
-ScalarValue ZeroOf(int index) {
-    switch (index) {
-        case 0:
-            return int32_t{0};
-        case 1:
-            return 0.f;
-        case 2:
-            return false;
-        case 3:
-            return std::string();
-        default:
-            return Vec3{0, 0, 0};
-    }
-}
-
 }  // namespace
 
 void RecordHandlers::AddHandler(RecordHandler h) {
@@ -82,7 +67,7 @@ bool ReadSavedFields(const TypeInfo& type, RecordReader& r, SavedValues& out) {
         if (!f->onlyWith.empty() && !r.Has(f->onlyWith.c_str())) continue;
         const char* n = f->savedAs.c_str();
         const bool required = f->absent == WhenAbsent::Fail;
-        ScalarValue value = ZeroOf(f->scalarIndex);
+        ScalarValue value = f->scalarZero;
         bool present = std::visit(
             [&](auto& v) -> bool {
                 using V = std::decay_t<decltype(v)>;

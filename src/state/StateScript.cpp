@@ -1,6 +1,4 @@
-// Automation commands for the game state:
-//   new-provider                          a game-state record as the main menu creates it
-//   expect-slot SLOT FIELD OP VALUE       checks a field of the slot's summary (GetLoadSlotsData)
+// Automation commands for the game state.
 #include "platform/content/Content.h"
 #include "platform/core/Commands.h"
 #include "platform/core/Registry.h"

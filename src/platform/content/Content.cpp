@@ -139,7 +139,6 @@ bool ApplyCommon(GameObject& go, const nlohmann::json& node, bool merge, const s
     int layer = go.layer;
     bool active = go.activeSelf();
     std::string err;
-    const char* field = nullptr;
     if (!jsonread::Optional(node, "name", name, err) || !jsonread::Optional(node, "tag", tag, err) ||
         !jsonread::Optional(node, "layer", layer, err) || !jsonread::Optional(node, "active", active, err)) {
         error = At(file, path) + ": " + err;
@@ -157,9 +156,8 @@ bool ApplyCommon(GameObject& go, const nlohmann::json& node, bool merge, const s
         Vec3* out[3] = {&position, &rotation, &scale};
         for (int i = 0; i < 3; ++i) {
             parts[i] = jsonread::Member(*t, names[i]);
-            if (parts[i] && !FieldTraits<Vec3>::FromJson(*parts[i], *out[i], err)) field = names[i];
-            if (field) {
-                error = At(file, path, std::string("transform.") + field) + ": " + err;
+            if (parts[i] && !FieldTraits<Vec3>::FromJson(*parts[i], *out[i], err)) {
+                error = At(file, path, std::string("transform.") + names[i]) + ": " + err;
                 return false;
             }
         }

@@ -9,9 +9,9 @@ namespace ash {
 ASH_COMMAND("scene", scene, "scene NAME: loads a scene, waits until it runs and lets it start", ctx) {
     if (ctx.args.size() != 1) return ctx.Fail("usage: scene NAME");
     auto op = SceneManager::LoadSceneAsync(ctx.args[0]);
-    for (int i = 0; i < 3600 && !op->isDone(); ++i) ctx.Step(1);
+    bool done = ctx.StepUntil([&] { return op->isDone(); }, 60.f);
     if (op->failed()) return ctx.Fail("scene '" + ctx.args[0] + "' failed to load: " + op->error());
-    if (!op->isDone()) return ctx.Fail("scene '" + ctx.args[0] + "' still loading after 60 s");
+    if (!done) return ctx.Fail("scene '" + ctx.args[0] + "' still loading after 60 s");
     ctx.Step(1);  // let it start
     return true;
 }

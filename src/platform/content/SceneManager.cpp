@@ -14,7 +14,7 @@ namespace {
 struct PhaseEntry {
     std::string name;
     int order;
-    SceneManager::Phase step;
+    SceneManager::Phase start;
 };
 
 std::vector<PhaseEntry>& Phases() {
@@ -152,7 +152,7 @@ struct SceneLoader {
                     advancing = true;
                     bool ok = Guarded(what.c_str(), [&] {
                         if (!phaseStarted) {
-                            jobs.push_back(phases[phase].step(b));
+                            jobs.push_back(phases[phase].start(b));
                             phaseStarted = true;
                         }
                         finished = !jobs.back() || (b.error.empty() && jobs.back()->Step(b));

@@ -136,33 +136,35 @@ GameObject* CommandContext::Object(const std::string& path) {
     return g;
 }
 
-Component* CommandContext::ComponentOf(GameObject* go, const std::string& dotted, std::string& member) {
+namespace {
+// "Player.hp" on the object: the component and the rest after the first dot, or null with `error`.
+Component* FindComponent(GameObject* go, const std::string& dotted, std::string& member, std::string& error) {
     auto dot = dotted.find('.');
     if (dot == std::string::npos) {
-        Fail("expected Component.member, got '" + dotted + "'");
+        error = "expected Component.member, got '" + dotted + "'";
         return nullptr;
     }
     std::string type = dotted.substr(0, dot);
     member = dotted.substr(dot + 1);
     Component* c = type == "Transform" ? &go->transform() : go->GetComponentByTypeName(type);
-    if (!c) Fail("'" + go->Path() + "' has no component '" + type + "'");
+    if (!c) error = "'" + go->Path() + "' has no component '" + type + "'";
+    return c;
+}
+}  // namespace
+
+Component* CommandContext::ComponentOf(GameObject* go, const std::string& dotted, std::string& member) {
+    std::string error;
+    Component* c = FindComponent(go, dotted, member, error);
+    if (!c) Fail(error);
     return c;
 }
 
 bool CommandContext::ReadMember(GameObject* go, const std::string& dotted,
                                 const std::vector<std::string>& callArgs, std::string& value,
                                 std::string& error) {
-    auto dot = dotted.find('.');
-    if (dot == std::string::npos) {
-        error = "expected Component.member, got '" + dotted + "'";
-        return false;
-    }
-    std::string type = dotted.substr(0, dot), member = dotted.substr(dot + 1);
-    Component* c = type == "Transform" ? &go->transform() : go->GetComponentByTypeName(type);
-    if (!c) {
-        error = "'" + go->Path() + "' has no component '" + type + "'";
-        return false;
-    }
+    std::string member;
+    Component* c = FindComponent(go, dotted, member, error);
+    if (!c) return false;
     auto last = member.rfind('.');
     if (last == std::string::npos || callArgs.size() > 0)
         return ReadPlain(*c, member, callArgs, value, error);

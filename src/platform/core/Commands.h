@@ -16,7 +16,6 @@ class Component;
 class CommandContext {
   public:
     std::vector<std::string> args;  // the words after the command (quoted words keep their spaces)
-    int line = 0;
     std::string command;
 
     // Prints a result line (goes to stdout).

@@ -95,7 +95,7 @@ struct FieldInfo {
     // Set for fields whose type is a ScalarValue alternative or an enumeration; empty otherwise.
     std::function<ScalarValue(const Component&)> getScalar;
     std::function<void(Component&, const ScalarValue&)> setScalar;
-    int scalarIndex = -1;  // the ScalarValue alternative that getScalar returns
+    ScalarValue scalarZero;  // the zero of the alternative getScalar returns
     std::function<std::string(const Component&)> toString;
     std::function<bool(Component&, std::string_view, std::string&)> fromString;
     std::function<bool(Component&, const nlohmann::json&, std::string&)> fromJson;
@@ -191,7 +191,7 @@ class TypeBuilder {
                 };
         }
         if constexpr (kScalar<M>) {
-            f.scalarIndex = static_cast<int>(ScalarValue(ToScalar(M{})).index());
+            f.scalarZero = ToScalar(M{});
             f.getScalar = [member](const Component& c) { return ToScalar(static_cast<const T&>(c).*member); };
             f.setScalar = [member](Component& c, const ScalarValue& v) {
                 FromScalar(v, static_cast<T&>(c).*member);

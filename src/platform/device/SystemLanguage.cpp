@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cctype>
-#include <cstdlib>
 #include <utility>
 
 namespace ash::device {

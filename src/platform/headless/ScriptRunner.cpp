@@ -59,7 +59,6 @@ int ScriptRunner::RunText(const std::string& text, const std::string& name) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         CommandContext ctx;
-        ctx.line = lineNo;
         std::string err;
         std::vector<std::string> words;
         if (!Tokenize(line, words, err)) {
