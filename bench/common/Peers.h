@@ -22,7 +22,7 @@ struct PeerRow {
     std::string project;   // the project's figure, with its unit
     std::string peer;      // the peer's name and figure
     double ratio = 0;      // project cost / peer cost (lower is better)
-    double goal = 0;       // <= 0: no goal, the row is for context       // the ratio must be at most this
+    double goal = 0;       // the ratio must be at most this; <= 0: no goal, the row is for context
     std::string note;      // anything a reader needs to trust the row (agreement, counts)
     bool valid = true;     // false when a precondition (agreement, setup) failed
     bool skipped = false;  // the machine cannot run the case (no GL context): says so, fails nothing

@@ -16,6 +16,16 @@
 
 namespace {
 
+// The yardstick: one clear-and-present of the window, waited on, as every frame pays it.
+void EmptyFrame(ash::sdl::SdlBackend& backend, int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    backend.Present();
+    glFinish();
+}
+
 // No goal: software GL's cost follows the machine's load more than the game's, so the ratio is there to
 // say what the game costs over the window itself.
 constexpr double kFrameGoal = 0;
@@ -59,14 +69,7 @@ void BM_DemonstrationLevelFrame(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     auto emptyStart = Clock::now();
     const int kEmptyFrames = 300;
-    for (int i = 0; i < kEmptyFrames; ++i) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, o.width, o.height);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        backend->Present();
-        glFinish();
-    }
+    for (int i = 0; i < kEmptyFrames; ++i) EmptyFrame(*backend, o.width, o.height);
     double emptyMs =
         std::chrono::duration<double, std::milli>(Clock::now() - emptyStart).count() / kEmptyFrames;
     int draws = 0, tris = 0;
@@ -140,14 +143,7 @@ ASH_PEER_CASE(LevelFrameVsEmptyFrame) {
                 }
             };
             auto empty = [&](size_t n) {
-                for (size_t i = 0; i < n; ++i) {
-                    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-                    glViewport(0, 0, 1280, 720);
-                    glClearColor(0, 0, 0, 1);
-                    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-                    backend->Present();
-                    glFinish();
-                }
+                for (size_t i = 0; i < n; ++i) EmptyFrame(*backend, 1280, 720);
             };
             for (int i = 0; i < 10; ++i) level(1);  // warm-up: uploads, glyphs, first frame costs
             auto t = ash::bench::Interleave(options, level, empty, ash::bench::Clock::Wall);

@@ -98,13 +98,13 @@ class RayTreeTest : public EngineTest {
 
 TEST_F(RayTreeTest, StillBoxesAgreeWithTestingEveryBox) {
     Scatter(700, 3);
-    for (int i = 0; i < 10; ++i) engine->Step(0.02f);  // everything settles into the tree
+    Step(10, 0.02f);  // everything settles into the tree
     ExpectTreeMatchesEveryBox(1500, 5);
 }
 
 TEST_F(RayTreeTest, MovedAndRemovedBoxesStayExact) {
     Scatter(400, 9);
-    for (int i = 0; i < 10; ++i) engine->Step(0.02f);
+    Step(10, 0.02f);
     // A few move (they leave the tree and are tested one by one), then many: the tree is rebuilt.
     std::mt19937 rng(2);
     std::uniform_real_distribution<float> pos(-20, 20);
@@ -115,7 +115,7 @@ TEST_F(RayTreeTest, MovedAndRemovedBoxesStayExact) {
     for (size_t i = 0; i < solids.size(); i += 3)
         solids[i].go->transform().SetPosition({pos(rng), 1, pos(rng)});
     for (size_t i = 1; i < solids.size(); i += 11) Destroy(solids[i].go);
-    for (int i = 0; i < 10; ++i) engine->Step(0.02f);
+    Step(10, 0.02f);
     std::erase_if(solids, [&, i = size_t(0)](const Solid&) mutable { return (i++ % 11) == 1; });
     ExpectTreeMatchesEveryBox(400, 7);
 }

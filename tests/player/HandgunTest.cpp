@@ -11,17 +11,9 @@ namespace {
 
 class HandgunTest : public PlayerTest {
   protected:
-    // The player with every firearm animated; `setup` adjusts the game state first.
+    // The player with every firearm animated (the fixture gives each its controller and reload clip).
     void Start() {
         MakePlayer();
-        for (const char* n : Player::kWeaponNames) {
-            auto* anim = player->Weapon(n)->AddComponent<Animator>();
-            std::string err;
-            ASSERT_TRUE(FieldTraits<AnimatorControllerPtr>::FromJson(nlohmann::json::parse(kController),
-                                                                     anim->controller, err))
-                << err;
-            Gun(n)->reloadClip = "Reload";
-        }
         Step();
     }
     Handgun* InHand() const { return player->activeWeaponComponent.get(); }

@@ -11,7 +11,6 @@ struct RunOptions {
     std::string scene;       // scene to start in ("" = build index 0)
     std::string screenshot;  // write the last frame here and exit
     int frames = 0;          // frames to run (0 = until quit)
-    bool editor = false;
     // Loads the start scene; the window back end calls it once its window and services exist.
     std::function<bool()> loadStart;
 };

@@ -150,8 +150,9 @@ QualityLevels ChooseQualityAtFirstStart(SdlBackend& backend) {
     QualityMeasurement m = MeasureQuality(backend);
     QualityLevels q = ChooseQuality(m);
     // A level already stored (chosen by the player) stays.
-    if (Prefs::HasKey(QualityLevels::kShadowKey)) q.shadows = QualityLevels::FromPrefs().shadows;
-    if (Prefs::HasKey(QualityLevels::kEffectKey)) q.effects = QualityLevels::FromPrefs().effects;
+    const QualityLevels stored = QualityLevels::FromPrefs();
+    if (Prefs::HasKey(QualityLevels::kShadowKey)) q.shadows = stored.shadows;
+    if (Prefs::HasKey(QualityLevels::kEffectKey)) q.effects = stored.effects;
     q.Store();
     Log::Info(
         "quality: shadow level {}, effect level {} (room frame {:.1f}/{:.1f}/{:.1f} ms at shadow levels "

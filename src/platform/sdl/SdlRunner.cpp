@@ -20,7 +20,7 @@ namespace {
 
 int RunWindowed(Engine& engine, const RunOptions& o) {
     WindowOptions w;
-    w.title = o.editor ? "Ashvale level editor" : "Ashvale";
+    w.title = "Ashvale";
     w.width = Screen::width() > 0 ? Screen::width() : 1280;
     w.height = Screen::height() > 0 ? Screen::height() : 720;
     // A screenshot run draws a fixed number of frames as fast as it can.
@@ -46,7 +46,7 @@ int RunWindowed(Engine& engine, const RunOptions& o) {
         }
     } windowRelease;
     // Before the first scene, so nothing of the game is in the scene yet; screenshot runs draw as stored.
-    if (!o.editor && !shot) ChooseQualityAtFirstStart(*backend);
+    if (!shot) ChooseQualityAtFirstStart(*backend);
     if (auto* audio = engine.GetSystem<AudioSystem>()) audio->SetOutput(std::make_unique<SdlAudioOutput>());
     if (o.loadStart && !o.loadStart()) return 1;
 
