@@ -117,13 +117,13 @@ class SceneRenderer {
         Vec4 fogColor{0};
         Vec2 fogRange{0};
         Mat4 shadowMatrix{1};
-        Mat4 spotShadowMatrix[2] = {Mat4(1), Mat4(1)};
+        Mat4 spotShadowMatrix[kMaxSpotShadows] = {Mat4(1), Mat4(1)};
         bool shadows = false;
     } frameUniforms_;
     const Light* sun_ = nullptr;
     DepthTarget shadowMap_;
     bool shadowMapUsable_ = true;
-    GLuint drawFramebuffer_ = 0;
+    GLuint drawFramebuffer_ = 0;  // the target the view draws into, restored after the shadow pass
     struct Caster {
         const GpuMesh* mesh;
         Mat4 model;
@@ -132,8 +132,7 @@ class SceneRenderer {
     uint64_t shadowKey_ = 0;  // what the shadow map holds now
     DepthTarget spotShadowMaps_[kMaxSpotShadows];
     uint64_t spotShadowKeys_[kMaxSpotShadows] = {};
-    std::vector<const Light*> spotShadowLights_;  // the target the view draws into, restored
-                                                  // after the shadow pass
+    std::vector<const Light*> spotShadowLights_;
     std::unordered_map<const MeshData*, GpuMesh> meshes_;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     std::vector<float> particleVerts_;

@@ -243,9 +243,14 @@ void EventSystem::UpdateHover(Pointer& p, GameObject* target) {
     }
 }
 
+bool EventSystem::TypingInField() const {
+    GameObject* sel = selected_.get();
+    auto* field = sel ? sel->GetComponent<InputField>() : nullptr;
+    return field && field->isFocused();
+}
+
 void EventSystem::FocusUnderMouse(GameObject* g) {
-    if (GameObject* sel = selected_.get())
-        if (auto* field = sel->GetComponent<InputField>(); field && field->isFocused()) return;
+    if (TypingInField()) return;
     auto controls = NavigableControls();
     if (std::find(controls.begin(), controls.end(), g) != controls.end()) Focus(g);
 }
@@ -429,8 +434,7 @@ bool EventSystem::Cancel() {
 
 void EventSystem::ProcessKeyboard() {
     // A focused text field keeps the keys for typing.
-    if (GameObject* sel = selected_.get())
-        if (auto* field = sel->GetComponent<InputField>(); field && field->isFocused()) return;
+    if (TypingInField()) return;
     if (Input::GetKeyDown(KeyCode::Escape)) {
         Cancel();
         return;

@@ -186,6 +186,8 @@ class EventSystem : public EngineSystem {
     void DeselectIfChanged(GameObject* hit);
     void ProcessKeyboard();
     void FocusUnderMouse(GameObject* g);
+    // A text field has the focus and takes the keys.
+    bool TypingInField() const;
     GameObject* FocusInFront(const std::vector<GameObject*>& controls) const;
     void Focus(GameObject* go);
 
