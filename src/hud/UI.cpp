@@ -127,6 +127,24 @@ void UI::ClickOnRunButton() {}
 void UI::UsePsi() {}
 void UI::OpenMenu() {}
 void UI::ContinueGame() {}
+void UI::ShowNotification(std::string) {}
+void UI::ShowNotification(std::string, std::string, std::string, std::string, std::string, std::string) {}
+void UI::ShowPickupNotification(Sprite, Color, std::string) {}
+void UI::ShowUnblockedAchievementNotification(const Achievement&) {}
+void UI::ShowItemSelector(ItemChest*) {}
+void UI::TakeBothItems() {}
+void UI::HideItemSelector() {}
+void UI::EnableRun() {}
+void UI::DisableRun() {}
+void UI::ButtonSaveGame(int32_t) {}
+void UI::ButtonLoadGame(int32_t) {}
+void UI::ButtonGoToMainMenu() {}
+void UI::ShowUpgradeWindow() {}
+void UI::ShowSuppliesWindow() {}
+void UI::HideHealthBonusButton() {}
+void UI::LevelComplete() {}
+void UI::WinPanelClickContinue() {}
+void UI::EndLevel() {}
 
 ASH_REGISTER(UI, Component) {
     t.Field("controller", &UI::controller, kRuntime);
@@ -136,7 +154,23 @@ ASH_REGISTER(UI, Component) {
     t.Field("runButton", &UI::runButton, kRuntime);
     t.Field("reloadSlider", &UI::reloadSlider, kRuntime);
     t.Field("activeAim", &UI::activeAim, kRuntime);
+    t.Field("soulDeathFX", &UI::soulDeathFX);
+    t.Field("magicFX", &UI::magicFX);
+    t.Field("bloodFx", &UI::bloodFx);
+    t.Field("bloodSound", &UI::bloodSound);
+    t.Field("energyShotFab", &UI::energyShotFab);
     t.Field("energyShotHitFX", &UI::energyShotHitFX);
+    t.Field("energyShotCastSound", &UI::energyShotCastSound);
+    t.Field("energyShotHitSound", &UI::energyShotHitSound);
+    t.Field("breakMindFab", &UI::breakMindFab);
+    t.Field("breakMindCastSound", &UI::breakMindCastSound);
+    t.Field("hellfireFab", &UI::hellfireFab);
+    t.Field("hellfireCastSound", &UI::hellfireCastSound);
+    t.Field("menuButtonSound", &UI::menuButtonSound);
+    t.Field("hideWindowSound", &UI::hideWindowSound);
+    t.Field("winNotification", &UI::winNotification);
+    t.Field("checkpointNotification", &UI::checkpointNotification);
+    t.Field("secretAlarmNotification", &UI::secretAlarmNotification);
     t.Field("itemSelectorOpen", &UI::itemSelectorOpen, kRuntime);
     t.Field("menuOpen", &UI::menuOpen, kRuntime);
     t.Method("ShootButtonDown", &UI::ShootButtonDown);

@@ -1,8 +1,10 @@
 #pragma once
-// The in-level HUD as the player reports to it. Fire buttons, reload gauge, aim marker and weapon
-// inventory work; the vitals gauges, hit flash, bonus offers, death and resurrection panels, item
-// selector, run, PSI and menu operations do nothing yet (no HUD draws them so far).
+// The in-level HUD: every operation the rest of the game calls on it is declared here, so the
+// player, enemies, items, triggers and windows build against one surface. Operations that the HUD
+// does not draw yet do nothing (listed at the end of UI.cpp).
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Math.h"
+#include "platform/ui/Sprite.h"
 #include "platform/core/SingleInstance.h"
 
 #include <cstdint>
@@ -12,6 +14,8 @@ namespace ash {
 
 class Image;
 class Slider;
+class ItemChest;
+struct Achievement;
 
 class UI : public SingleInstance<UI> {
   public:
@@ -27,8 +31,23 @@ class UI : public SingleInstance<UI> {
     Ref<Slider> reloadSlider;
     // The aim marker shown (a child of "AIM").
     Ref<Image> activeAim;
-    // What a projectile leaves where it lands (a template name).
-    std::string energyShotHitFX;
+    // Shared effects that enemies and powers take from the HUD (template names and sounds).
+    std::string soulDeathFX, magicFX, bloodFx;
+    AudioClipRef bloodSound;
+    std::string energyShotFab;
+    std::string energyShotHitFX;  // what a projectile leaves where it lands
+    AudioClipRef energyShotCastSound, energyShotHitSound;
+    std::string breakMindFab;
+    AudioClipRef breakMindCastSound;
+    std::string hellfireFab;
+    AudioClipRef hellfireCastSound;
+    AudioClipRef menuButtonSound, hideWindowSound;
+    // Notices other components switch on and off.
+    Ref<GameObject> winNotification;
+    Ref<GameObject> checkpointNotification;
+    Ref<GameObject> secretAlarmNotification;
+    // The chest whose choice window is open; null once it closes.
+    Ref<ItemChest> currChest;
     bool itemSelectorOpen = false;
     bool menuOpen = false;
 
@@ -68,6 +87,37 @@ class UI : public SingleInstance<UI> {
     virtual void HideBonusAmmoButton();
     virtual void ShowResurrectPanel();
     virtual void ShowDeathPanel();
+
+    // Notices: one text as given (already localized), or one of six by the current language.
+    virtual void ShowNotification(std::string text);
+    virtual void ShowNotification(std::string ruText, std::string engText, std::string gerText,
+                                  std::string fraText, std::string spaText, std::string korText);
+    virtual void ShowPickupNotification(Sprite icon, Color color, std::string count);
+    virtual void ShowUnblockedAchievementNotification(const Achievement& achievement);
+
+    // Chest choice window.
+    virtual void ShowItemSelector(ItemChest* chest);
+    virtual void TakeBothItems();
+    virtual void HideItemSelector();
+
+    // Run button.
+    virtual void EnableRun();
+    virtual void DisableRun();
+
+    // Saving and loading from inside a level; the checkpoint saves through ButtonSaveGame too.
+    virtual void ButtonSaveGame(int32_t slot);
+    virtual void ButtonLoadGame(int32_t slot);
+    virtual void ButtonGoToMainMenu();
+
+    // Windows opened from the HUD.
+    virtual void ShowUpgradeWindow();
+    virtual void ShowSuppliesWindow();
+    virtual void HideHealthBonusButton();
+
+    // The end of a level: the win panel, its Continue, and the commit of the results.
+    virtual void LevelComplete();
+    virtual void WinPanelClickContinue();
+    virtual void EndLevel();
 
     // Gamepad entries.
     virtual void TakeItem(int32_t index);
