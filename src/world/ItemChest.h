@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
+#include <cstdint>
 #include <string>
 
 namespace ash {
@@ -18,7 +19,9 @@ class ItemChest : public Component {
     static constexpr float kReach = 2.3f;
 
     std::string item1name, item2name;  // item templates under "items/"
-    Ref<GameObject> item1, item2;      // the templates found at start; null when a name names none
+    // The templates found at start; null when a name names none.
+    const GameObject* item1 = nullptr;
+    const GameObject* item2 = nullptr;
     Ref<MeshRenderer> shaderTwinkleGo1, shaderTwinkleGo2;
     Ref<GameObject> arrowIndicator;
     CallList EventAfterOpen;
@@ -34,6 +37,9 @@ class ItemChest : public Component {
     // A chest restored open from a save: the look and the after-open calls, no window, sound or items.
     void LoadProcess();
     void OpenChestOnMiniMap();
+    // The choice window's take: a copy of item1 (0) or item2 (1) at the player's feet, where the
+    // player's collider picks it up. Null, with nothing created, when that item has no template.
+    GameObject* SpawnItem(int32_t index);
 
     // The template a chest item name stands for ("items/<name>"); empty for an empty name.
     static std::string TemplateName(const std::string& itemName);
