@@ -127,6 +127,13 @@ TEST_F(PickupTest, AmmunitionFillsTheBagToItsCapacityAndAFullBagLeavesTheItem) {
 }
 
 TEST_F(PickupTest, CurrenciesCountOnceInTheLevelAndAddTheirValue) {
+    auto* achievements = GameObject::Create("Achievements")->AddComponent<Achievements>();
+    for (const char* key : {"NoLongerABeggar", "RichMan", "Collector", "Improver"}) {
+        Achievement a;
+        a.ident = key;
+        a.targetProgress = 100;
+        achievements->achievementsBD.push_back(a);
+    }
     provider->credit = 0;
     provider->ZPoint = 0;
     for (int i = 0; i < 2; ++i) Touch(MakeItem(Item::Type::credit, 7));
@@ -143,6 +150,10 @@ TEST_F(PickupTest, CurrenciesCountOnceInTheLevelAndAddTheirValue) {
     EXPECT_EQ(level->currZ, 1);
     EXPECT_EQ(provider->ZPoint, 1);
     EXPECT_EQ(notices->pickups, (std::vector<std::string>{"+10", "+10", "+250", "+1"}));
+    // Each credit and each Z coin is one step of its two achievements.
+    for (auto [key, steps] :
+         {std::pair{"NoLongerABeggar", 2}, {"RichMan", 2}, {"Collector", 1}, {"Improver", 1}})
+        EXPECT_EQ(achievements->Find(key)->currProgress, steps) << key;
 }
 
 TEST_F(PickupTest, CardsSetTheLevelFlagAndShowTheirMessageInEveryMessageLanguage) {
