@@ -1,5 +1,6 @@
 #include "enemies/Enemy.h"
 
+#include "editor/LevelFile.h"
 #include "enemies/BossDirector.h"
 #include "enemies/EnemyBullet.h"
 #include "enemies/EnemyDissolve.h"
@@ -22,6 +23,7 @@
 #include "state/Provider.h"
 
 #include <cmath>
+#include <set>
 
 namespace ash {
 
@@ -46,12 +48,9 @@ bool LevelEnginePresent() {
 
 void Spawn(const std::string& templateName, const Vec3& position, const Quat& rotation,
            GameObject* parent = nullptr) {
-    if (templateName.empty()) return;
-    if (!Content::HasTemplate(templateName)) {
-        Log::Warn("[Enemy] no effect template \"{}\"", templateName);
-        return;
-    }
-    GameObject* fx = Content::Instantiate(templateName, position, rotation);
+    const std::string name = enemy::TemplateNamed(templateName);
+    if (name.empty()) return;
+    GameObject* fx = Content::Instantiate(name, position, rotation);
     if (fx && parent) fx->SetParent(parent, true);
 }
 
@@ -71,6 +70,22 @@ float Raised(float base, int percent) {
 }
 
 }  // namespace
+
+namespace enemy {
+
+std::string TemplateNamed(const std::string& name) {
+    if (name.empty()) return {};
+    if (Content::HasTemplate(name)) return name;
+    // Another part's content may sit in a folder of its own: the catalogue knows bare names.
+    std::string found = level::CatalogueTemplate(name);
+    if (found.empty()) {
+        static std::set<std::string> reported;
+        if (reported.insert(name).second) Log::Warn("[Enemy] no template \"{}\"; it is left out", name);
+    }
+    return found;
+}
+
+}  // namespace enemy
 
 // ---- creation ----------------------------------------------------------------------------------
 
@@ -602,6 +617,10 @@ void Enemy::Death(std::string killer) {
                 a->AddAchievementProgress(key, kAchievementSaveDelay);
     }
     if (!animatorOn()) SetAnimatorOn(true);  // the death clip must play
+    // A reaction asked for in the same blow would take the body out of its death pose.
+    if (Animator* a = animator.get())
+        for (const char* t : {"Hit", "Attack", "BulletAttack", "SecondAttack", "SpecialAttack"})
+            if (a->HasParameter(t)) a->ResetTrigger(t);
     Trigger("Death");
     if (_superShieldActive) DeActivateSuperShield();
     agression = false;

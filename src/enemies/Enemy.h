@@ -169,6 +169,12 @@ class Enemy : public Component {
     bool inert_ = false;  // in a scene without a level engine
 };
 
+namespace enemy {
+// The content name of a template named in an enemy's data (bare names are looked up in the
+// catalogue); "" when there is none, reported once.
+std::string TemplateNamed(const std::string& name);
+}  // namespace enemy
+
 ASH_ENUM_NAMES(Enemy::BehaviorType, {0, "Stay"}, {1, "Wander"}, {2, "Patrol"});
 
 }  // namespace ash

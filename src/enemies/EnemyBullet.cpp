@@ -1,5 +1,7 @@
 #include "enemies/EnemyBullet.h"
 
+#include "enemies/Enemy.h"
+
 #include "platform/content/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldTraitsJson.h"
@@ -21,12 +23,8 @@ constexpr int kBulletStops =
                     Layers::OptimizationZone, Layers::EnemyProjectile, Layers::PlayerProjectile});
 
 void SpawnIfKnown(const std::string& name, const Vec3& at) {
-    if (name.empty()) return;
-    if (!Content::HasTemplate(name)) {
-        Log::Warn("[EnemyBullet] no template \"{}\"; nothing is left where the shot ended", name);
-        return;
-    }
-    Content::Instantiate(name, at, Quat(1, 0, 0, 0));
+    const std::string found = enemy::TemplateNamed(name);
+    if (!found.empty()) Content::Instantiate(found, at, Quat(1, 0, 0, 0));
 }
 
 }  // namespace
