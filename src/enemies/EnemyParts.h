@@ -3,6 +3,7 @@
 // the model's clips time the strikes.
 #include "platform/core/Component.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/render/MeshRenderer.h"
 
 #include <cstdint>
 #include <string>
@@ -11,7 +12,6 @@
 namespace ash {
 
 class Enemy;
-class MeshRenderer;
 
 // On the "Detector" child: the player entering the box engages the enemy and its party.
 class EnemyDetector : public Component {
