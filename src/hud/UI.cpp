@@ -8,6 +8,7 @@
 #include "platform/ui/Selectable.h"
 #include "player/Player.h"
 #include "player/Handgun.h"
+#include "player/PSI.h"
 
 namespace ash {
 
@@ -116,6 +117,9 @@ void UI::PsiButtonEnable() {
 void UI::PsiButtonDisable() {
     SetUsable(psiButton.get(), false);
 }
+void UI::UsePsi() {
+    if (PSI* psi = PSI::Instance()) psi->UsePSI();
+}
 void UI::ShowHitFX() {}
 void UI::ShowBonusHealthButton() {}
 void UI::ShowBonusAmmoButton() {}
@@ -124,7 +128,6 @@ void UI::ShowResurrectPanel() {}
 void UI::ShowDeathPanel() {}
 void UI::TakeItem(int32_t) {}
 void UI::ClickOnRunButton() {}
-void UI::UsePsi() {}
 void UI::OpenMenu() {}
 void UI::ContinueGame() {}
 void UI::ShowNotification(std::string) {}
