@@ -8,6 +8,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
 
+#include <algorithm>
+
 namespace ash {
 
 const char* LaserCannon::ClipOf(Direction d) {
@@ -29,12 +31,11 @@ void LaserCannon::Start() {
 
 void LaserCannon::Update() {
     if (!_inLevel) return;
-    if (_timer > 0) {
-        _timer -= Time::deltaTime();
-        return;
-    }
+    if (_timer > 0) _timer -= Time::deltaTime();
+    if (_timer > 0) return;
     RestartClip(GetComponent<Animation>(), ClipOf(direction));
-    _timer = timer;
+    // Counted from this sweep's due time, so the rhythm does not slip a frame every period.
+    _timer = std::max(_timer + timer, 0.f);
 }
 
 void LaserCannon::Refresh() {

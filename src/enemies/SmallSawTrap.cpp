@@ -31,15 +31,14 @@ void SmallSawTrap::Start() {
 
 void SmallSawTrap::Update() {
     if (!_inLevel) return;
-    if (_time > 0) {
-        _time -= Time::deltaTime();
-        return;
-    }
+    if (_time > 0) _time -= Time::deltaTime();
+    if (_time > 0) return;
     if (auto* anim = GetComponent<Animation>()) {
         anim->Stop();
         anim->Play();
     }
-    _time = Interval();
+    // Counted from this run's due time, so the rhythm does not slip a frame every period.
+    _time = std::max(_time + Interval(), 0.f);
 }
 
 void SmallSawTrap::SetTimer() {

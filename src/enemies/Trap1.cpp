@@ -28,12 +28,11 @@ void Trap1::Start() {
 
 void Trap1::Update() {
     if (!_inLevel) return;
-    if (_timer > 0) {
-        _timer -= Time::deltaTime();
-        return;
-    }
+    if (_timer > 0) _timer -= Time::deltaTime();
+    if (_timer > 0) return;
     StartTrap();
-    _timer = Interval();
+    // Counted from this start's due time, so the rhythm does not slip a frame every period.
+    _timer = std::max(_timer + Interval(), 0.f);
 }
 
 void Trap1::StartTrap() {
