@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace ash {
 namespace {
 
@@ -22,6 +24,11 @@ TEST_F(LevelLoaderTest, LevelSceneHoldsTheFileRecordForRecord) {
          {"/Player", "/_ENGINE_", "/UI/Controller_AshvaleStyle/RunButton", "/_MINI_MAP"})
         EXPECT_NE(scene.Find(shellPart), nullptr) << shellPart;
 
+    // Each wing appends its own block, so the file mixes containers; the scene keeps file order
+    // within each container.
+    std::stable_sort(
+        file.records.begin(), file.records.end(),
+        [](const level::LevelRecord& x, const level::LevelRecord& y) { return x.container < y.container; });
     level::LevelDocument back = level::CaptureLevel(LevelLoader::Groups(scene), file.camera);
     ASSERT_EQ(back.records.size(), file.records.size());
     for (size_t i = 0; i < file.records.size(); ++i) {
