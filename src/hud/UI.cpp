@@ -383,13 +383,7 @@ void UI::PsiButton() {
 }
 
 void UI::UsePsi() {
-    PSI* psi = PSI::InstanceOrNull();
-    if (!psi) return;
-    // The powers are cast by the PSI component's own operation, found by name so the HUD does not
-    // fix its signature.
-    std::string result, error;
-    if (!Registry::Invoke(*psi, "UsePSI", {}, result, error))
-        Log::Warn("[UI] the PSI power could not be used: {}", error);
+    if (PSI* psi = PSI::Instance()) psi->UsePSI();
 }
 
 void UI::ShowHitFX() {
