@@ -17,8 +17,8 @@ Color PingPongColor::At(float time) const {
     if (u < 0) u += 2;
     const float t = 1 - std::abs(u - 1);
     auto mix = [t](float a, float b) { return a + (b - a) * t; };
-    return Color(mix(startColor.r, targetColor.r), mix(startColor.g, targetColor.g), mix(startColor.b, targetColor.b),
-                 mix(startColor.a, targetColor.a));
+    return Color(mix(startColor.r, targetColor.r), mix(startColor.g, targetColor.g),
+                 mix(startColor.b, targetColor.b), mix(startColor.a, targetColor.a));
 }
 
 void PingPongColor::Update() {

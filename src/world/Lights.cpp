@@ -26,11 +26,16 @@ void Lamp::SetColor(Color c) {
 const std::string& FloorNeonLamp::MaterialFor(TargetColor c) const {
     static const std::string kNone;
     switch (c) {
-        case TargetColor::White: return whiteMaterial;
-        case TargetColor::Green: return greenMaterial;
-        case TargetColor::Red: return redMaterial;
-        case TargetColor::Cyan: return cyanMaterial;
-        case TargetColor::Yellow: return yellowMaterial;
+        case TargetColor::White:
+            return whiteMaterial;
+        case TargetColor::Green:
+            return greenMaterial;
+        case TargetColor::Red:
+            return redMaterial;
+        case TargetColor::Cyan:
+            return cyanMaterial;
+        case TargetColor::Yellow:
+            return yellowMaterial;
     }
     return kNone;
 }
@@ -101,12 +106,24 @@ float FlickeringLightsDimer::Evaluate(float time) const {
     x -= std::floor(x);
     float w = 1;
     switch (waveFunction) {
-        case WaveFunction::sinus: w = std::sin(2 * std::numbers::pi_v<float> * x); break;
-        case WaveFunction::triangle: w = x < 0.5f ? 4 * x - 1 : 3 - 4 * x; break;
-        case WaveFunction::square: w = x < 0.5f ? 1.f : -1.f; break;
-        case WaveFunction::sawtooth: w = x; break;
-        case WaveFunction::inverted_saw: w = 1 - x; break;
-        case WaveFunction::noise: w = 1 - 2 * Random::value(); break;
+        case WaveFunction::sinus:
+            w = std::sin(2 * std::numbers::pi_v<float> * x);
+            break;
+        case WaveFunction::triangle:
+            w = x < 0.5f ? 4 * x - 1 : 3 - 4 * x;
+            break;
+        case WaveFunction::square:
+            w = x < 0.5f ? 1.f : -1.f;
+            break;
+        case WaveFunction::sawtooth:
+            w = x;
+            break;
+        case WaveFunction::inverted_saw:
+            w = 1 - x;
+            break;
+        case WaveFunction::noise:
+            w = 1 - 2 * Random::value();
+            break;
     }
     return w * amplitude + offset;
 }
@@ -118,11 +135,18 @@ void FlickeringLightsDimer::Update() {
     if (affectsIntensity) l->intensity = originalIntensity * k;
     switch (colorChannel) {
         case ColorChannel::all:
-            l->color = Color(originalColor.r * k, originalColor.g * k, originalColor.b * k, originalColor.a * k);
+            l->color =
+                Color(originalColor.r * k, originalColor.g * k, originalColor.b * k, originalColor.a * k);
             break;
-        case ColorChannel::red: l->color.r = originalColor.r * k; break;
-        case ColorChannel::green: l->color.g = originalColor.g * k; break;
-        case ColorChannel::blue: l->color.b = originalColor.b * k; break;
+        case ColorChannel::red:
+            l->color.r = originalColor.r * k;
+            break;
+        case ColorChannel::green:
+            l->color.g = originalColor.g * k;
+            break;
+        case ColorChannel::blue:
+            l->color.b = originalColor.b * k;
+            break;
     }
 }
 
@@ -131,7 +155,10 @@ ASH_REGISTER(Lamp, Component) {
     t.Method("SetColor", &Lamp::SetColor);
     // Level files: after the portal (6). The colour is kept opaque.
     t.Use(level::Record(
-        7, [](const Lamp& l, level::Attributes& a) { a.SetTriple("color", Vec3(l.color.r, l.color.g, l.color.b)); },
+        7,
+        [](const Lamp& l, level::Attributes& a) {
+            a.SetTriple("color", Vec3(l.color.r, l.color.g, l.color.b));
+        },
         [](Lamp& l, const level::Attributes& a, std::string& err) {
             Vec3 rgb;
             if (!a.ReadTriple("color", rgb, err)) return false;

@@ -68,7 +68,14 @@ class FlickeringLights : public Component {
 class FlickeringLightsDimer : public Component {
   public:
     enum class ColorChannel : int32_t { all = 0, red = 1, blue = 2, green = 3 };
-    enum class WaveFunction : int32_t { sinus = 0, triangle = 1, square = 2, sawtooth = 3, inverted_saw = 4, noise = 5 };
+    enum class WaveFunction : int32_t {
+        sinus = 0,
+        triangle = 1,
+        square = 2,
+        sawtooth = 3,
+        inverted_saw = 4,
+        noise = 5
+    };
 
     ColorChannel colorChannel = ColorChannel::all;
     WaveFunction waveFunction = WaveFunction::sinus;
@@ -86,10 +93,11 @@ class FlickeringLightsDimer : public Component {
     float Evaluate(float time) const;
 };
 
-ASH_ENUM_NAMES(FloorNeonLamp::TargetColor, {0, "White"}, {1, "Green"}, {2, "Red"}, {3, "Cyan"}, {4, "Yellow"});
+ASH_ENUM_NAMES(FloorNeonLamp::TargetColor, {0, "White"}, {1, "Green"}, {2, "Red"}, {3, "Cyan"},
+               {4, "Yellow"});
 ASH_ENUM_NAMES(EnergyBankLight::RenderMode, {0, "Auto"}, {1, "ForcePixel"}, {2, "ForceVertex"});
 ASH_ENUM_NAMES(FlickeringLightsDimer::ColorChannel, {0, "all"}, {1, "red"}, {2, "blue"}, {3, "green"});
-ASH_ENUM_NAMES(FlickeringLightsDimer::WaveFunction, {0, "sinus"}, {1, "triangle"}, {2, "square"}, {3, "sawtooth"},
-               {4, "inverted_saw"}, {5, "noise"});
+ASH_ENUM_NAMES(FlickeringLightsDimer::WaveFunction, {0, "sinus"}, {1, "triangle"}, {2, "square"},
+               {3, "sawtooth"}, {4, "inverted_saw"}, {5, "noise"});
 
 }  // namespace ash

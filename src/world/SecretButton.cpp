@@ -83,7 +83,8 @@ ASH_REGISTER(SecretButton, Component) {
     t.Method("OpenProcess", &SecretButton::OpenProcess);
     // "InteractObject": after the chest (200). Loading an opened secret opens it again, silently.
     t.Use(save::Record<bool>(
-        "InteractObject", 300, [](RecordWriter& w, const SecretButton& b) { w.Bool("SecretOpened", b.clicked); },
+        "InteractObject", 300,
+        [](RecordWriter& w, const SecretButton& b) { w.Bool("SecretOpened", b.clicked); },
         [](RecordReader& r, const SecretButton&, bool& opened) { r.Bool("SecretOpened", opened); },
         [](SecretButton& b, const bool& opened) {
             if (opened) b.OpenProcess();

@@ -48,8 +48,8 @@ void Trigger::OnTriggerEnter(Collider& other) {
         case TriggerType::Secret:
             PlayOn(GetComponent<AudioSource>(), enterTriggerSound);
             if (ui)
-                ui->ShowNotification("Найден секрет!", "Found a secret!", "Geheimnis gefunden!", "Trouvé un secret!",
-                                     "¡Encontré un secreto!", "비밀 발견!");
+                ui->ShowNotification("Найден секрет!", "Found a secret!", "Geheimnis gefunden!",
+                                     "Trouvé un secret!", "¡Encontré un secreto!", "비밀 발견!");
             FoundSecret();
             _entered = true;
             break;
@@ -143,7 +143,8 @@ ASH_REGISTER(TriggerActivation, Component) {
             auto* trig = a.GetComponent<Trigger>();
             if (trig) work = trig->work;
             bool once = a.once;
-            if (!attrs.ReadOptionalBool("work", work, err) || !attrs.ReadBool("once", once, err)) return false;
+            if (!attrs.ReadOptionalBool("work", work, err) || !attrs.ReadBool("once", once, err))
+                return false;
             if (trig) trig->work = work;
             a.once = once;
             return true;

@@ -13,7 +13,14 @@ namespace ash {
 
 class Trigger : public Component {
   public:
-    enum class TriggerType : int32_t { Secret = 0, EndLevel = 1, CustomEvent = 2, ADS = 3, SuperSecret = 4, Analytic = 5 };
+    enum class TriggerType : int32_t {
+        Secret = 0,
+        EndLevel = 1,
+        CustomEvent = 2,
+        ADS = 3,
+        SuperSecret = 4,
+        Analytic = 5
+    };
     enum class Activation : int32_t { OnlyEnter = 0, EnterAndExit = 1 };
     // The object name under "_TECHNICAL" whose entered flag a save keeps.
     static constexpr const char* kSecretName = "SecretTrigger";

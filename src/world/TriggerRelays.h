@@ -43,9 +43,9 @@ class StairsTrigger : public Component {
 class AnalyticTrigger : public Component {
   public:
     std::string EventName, ParamName, ParamValue;
-    bool addGameDifficult = false, addLevelTime = false, addPlayerHealth = false, addTotalSuppliesUses = false,
-         addTotalPistolAmmo = false, addTotalShotgunAmmo = false, addPlayerDeathCount = false,
-         addGameFps = false;
+    bool addGameDifficult = false, addLevelTime = false, addPlayerHealth = false,
+         addTotalSuppliesUses = false, addTotalPistolAmmo = false, addTotalShotgunAmmo = false,
+         addPlayerDeathCount = false, addGameFps = false;
     // A preference set to 1 after the first report, so the event is reported once per device.
     std::string PrefsSaveName;
 
