@@ -35,7 +35,11 @@ void SecretButton::FindDoor() {
 void SecretButton::OnMouseDown() {
     if (!InPlayableLevel()) return;
     Player* player = Player::InstanceOrNull();
-    if (!player || glm::distance(player->transform().position(), transform().position()) >= kReach) return;
+    // "Exactly the reach" must survive the rounding of positions far from the origin.
+    constexpr float kRounding = 1e-4f;
+    if (!player ||
+        glm::distance(player->transform().position(), transform().position()) + kRounding >= kReach)
+        return;
     if (clicked) {
         PressEffect();
         return;
