@@ -151,6 +151,24 @@ TEST_F(TimerTest, DisableGOsSwitchOffsTouchOnlyWhatTheyName) {
     EXPECT_EQ(d->secondTargetGo.get(), nullptr) << "destroyed";
 }
 
+TEST_F(TimerTest, APlacedObjectRunsItsPlayOrItsEditorListAtStart) {
+    for (bool inLevel : {true, false}) {
+        SCOPED_TRACE(inLevel);
+        RestartEngine();
+        if (inLevel) GameObject::Create("_ENGINE_");
+        GameObject* playLook = GameObject::Create("PlayLook");
+        GameObject* editorLook = GameObject::Create("EditorLook");
+        CallArgument off;
+        off.kind = CallArgument::Kind::Bool;
+        auto* a = GameObject::Create("Placed")->AddComponent<ActivateInGame>();
+        a->eventAfterStartInGame.Add(playLook, "GameObject", "SetActive", off);
+        a->eventAfterStartInEditor.Add(editorLook, "GameObject", "SetActive", off);
+        Step();
+        EXPECT_EQ(playLook->activeSelf(), !inLevel);
+        EXPECT_EQ(editorLook->activeSelf(), inLevel);
+    }
+}
+
 class LeftBehindTest : public TimerTest {
   protected:
     void SetUp() override {

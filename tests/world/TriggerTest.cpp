@@ -7,6 +7,8 @@
 #include "platform/device/Analytics.h"
 #include "platform/device/Services.h"
 #include "player/MouseLook.h"
+#include "platform/ui/Graphic.h"
+#include "world/Display.h"
 #include "world/Trigger.h"
 #include "world/TriggerRelays.h"
 
@@ -192,6 +194,16 @@ TEST_F(TriggerTest, AnalyticsMarkerReportsItsFieldsOncePerDeviceWhenAskedTo) {
     EXPECT_EQ(analytics->events.back().payload["step"], "3");
     EXPECT_EQ(analytics->events.back().payload["player_death"], 2);
     EXPECT_EQ(Prefs::GetInt("tutorial_done_sent"), 1);
+}
+
+TEST_F(TriggerTest, TheDistanceLabelShowsWholeMetresToThePlayer) {
+    GameObject* target = GameObject::Create("Target");
+    const Vec3 at = player->transform().position();
+    target->transform().SetPosition(at + Vec3(12.9f, 0, 0));
+    auto* label = GameObject::Create("Label")->AddComponent<Text>();
+    target->AddComponent<DistanceFromPlayerToTarget>()->distanceText = label;
+    Step();
+    EXPECT_EQ(label->text, "12m") << "cut, not rounded";
 }
 
 }  // namespace
