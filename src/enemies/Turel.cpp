@@ -9,10 +9,6 @@
 
 namespace ash {
 
-bool InPlayableLevel() {
-    return GameObject::Find("_ENGINE_") != nullptr;
-}
-
 void RestartClip(Animation* animation, const std::string& clip) {
     if (!animation) return;
     animation->Stop();

@@ -51,7 +51,7 @@ std::string ItemChest::TemplateName(const std::string& itemName) {
 }
 
 void ItemChest::Start() {
-    if (!world::InPlayableLevel()) return;
+    if (!InPlayableLevel()) return;
     item1 = FindItemTemplate(item1name, gameObject());
     item2 = FindItemTemplate(item2name, gameObject());
 }
@@ -74,7 +74,7 @@ void ItemChest::OnMouseDown() {
 }
 
 void ItemChest::TryOpen() {
-    if (!world::InPlayableLevel()) return;
+    if (!InPlayableLevel()) return;
     Player* player = Player::InstanceOrNull();
     GameObject& go = gameObject();
     if (!player || go.childCount() == 0) return;
