@@ -139,12 +139,6 @@ void UI::DisableRun() {}
 void UI::ButtonSaveGame(int32_t) {}
 void UI::ButtonLoadGame(int32_t) {}
 void UI::ButtonGoToMainMenu() {}
-void UI::ShowUpgradeWindow() {}
-void UI::ShowSuppliesWindow() {}
-void UI::HideHealthBonusButton() {}
-void UI::LevelComplete() {}
-void UI::WinPanelClickContinue() {}
-void UI::EndLevel() {}
 
 ASH_REGISTER(UI, Component) {
     t.Field("controller", &UI::controller, kRuntime);
@@ -183,6 +177,15 @@ ASH_REGISTER(UI, Component) {
     t.Method("HideReloadingSlider", &UI::HideReloadingSlider);
     t.Method("TakeItem", &UI::TakeItem);
     t.Method("ClickOnRunButton", &UI::ClickOnRunButton);
+    t.Field("_levelBonusAwarded", &UI::_levelBonusAwarded, kRuntime);
+    t.Field("_levelLeft", &UI::_levelLeft, kRuntime);
+    t.Field("_levelCommitted", &UI::_levelCommitted, kRuntime);
+    t.Method("LevelComplete", &UI::LevelComplete);
+    t.Method("WinPanelClickContinue", &UI::WinPanelClickContinue);
+    t.Method("EndLevel", &UI::EndLevel);
+    t.Method("ShowUpgradeWindow", &UI::ShowUpgradeWindow);
+    t.Method("ShowSuppliesWindow", &UI::ShowSuppliesWindow);
+    t.Method("HideHealthBonusButton", &UI::HideHealthBonusButton);
 }
 
 }  // namespace ash
