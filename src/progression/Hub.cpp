@@ -417,7 +417,6 @@ ASH_REGISTER(Hub, Component) {
     t.Field("weaponContent", &Hub::weaponContent);
     t.Field("rewardCreditButton", &Hub::rewardCreditButton);
     t.Field("rewardButton", &Hub::rewardButton);
-    t.Field("loader", &Hub::loader);
     t.Field("RateUsPanel", &Hub::RateUsPanel);
     t.Field("RateUsWindow", &Hub::RateUsWindow);
     t.Field("RateUsReward", &Hub::RateUsReward);

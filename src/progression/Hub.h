@@ -62,7 +62,6 @@ class Hub : public SingleInstance<Hub> {
     Ref<GameObject> weaponContent;
     Ref<GameObject> rewardCreditButton;
     Ref<GameObject> rewardButton;
-    Ref<GameObject> loader;
     Ref<GameObject> RateUsPanel, RateUsWindow, RateUsReward, starsContent, rateButton;
     AudioClipRef startSound;
     Ref<AudioSource> audioSource;
