@@ -202,6 +202,8 @@ Task Hub::SaveRoutine(int32_t slot) {
     co_await WaitForSeconds(0.3f);
     if (Provider* p = Provider::Instance()) p->SaveGame(slot);
     Show("Menu/CheckpointNotification", true);
+    co_await WaitForSecondsRealtime(2.5f);
+    Show("Menu/CheckpointNotification", false);
 }
 
 void Hub::PlayStart() {
