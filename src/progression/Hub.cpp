@@ -152,7 +152,7 @@ void Hub::ShowBoard(int32_t nextLevel) {
 
 void Hub::ShowBonusCredit(int32_t taken) {
     Show("Menu/BonusContainer/Credit", taken >= 1);
-    Show("Menu/BonusContainer/ButtonBONUS_Credit", taken <= 0);
+    if (GameObject* first = rewardCreditButton.get()) first->SetActive(taken <= 0);
     Show("Menu/BonusContainer/ButtonBONUS_Credit2", taken == 1);
     SetText(Find("Menu/BonusContainer/Credit/Count"), taken >= 2 ? "+100$" : "+50$");
 }

@@ -213,6 +213,19 @@ TEST_F(HubTest, BonusItemsComeFromWhatThePlayerOwns) {
     EXPECT_FALSE(hub->rewardButton->activeSelf());
 }
 
+TEST_F(HubTest, ACompletedAchievementIsAnnouncedInTheHub) {
+    list->achievementsBD.push_back(Entry("Tourist", 1));
+    EnterHub();
+    GameObject* notices = At("HubScreen/AchievementNotifications");
+    ASSERT_NE(notices, nullptr);
+    EXPECT_EQ(notices->childCount(), 0u);
+    list->AddAchievementProgress("Tourist", 1);
+    ASSERT_EQ(notices->childCount(), 1u);
+    EXPECT_EQ(TextAt(notices->GetChild(0), "Info/Name"), "en Tourist");
+    Step(300);  // 5 s: the notice goes
+    EXPECT_EQ(notices->childCount(), 0u);
+}
+
 TEST(SystemBrowser, OnlyPlainHttpsAddressesAreOpened) {
     const std::pair<const char*, bool> cases[] = {
         {"https://example.org/page", true},    {"http://example.org", false},
