@@ -34,7 +34,7 @@ file /data/AssetC.assets exists
 expect-slot 0 containSave == true
 expect-active /HUB/Menu/CheckpointNotification true
 # Walk up to the upgrade terminal on the west wall and buy a health step.
-set /Player Transform.position -2.5|1.1|1
+set /Player Transform.position 5.5|1.1|9
 step 2
 axis Horizontal -1
 # Real frames: the window stops game time as soon as it opens.
@@ -48,10 +48,20 @@ expect /Provider Provider.ZPoint == 3
 expect-text /UI/UpgradeWindow/Window/Status/Health/Descr == "Maximum Health: 120"
 click /UI/UpgradeWindow/Window/ButtonClose
 expect-active /UI/UpgradeWindow/Window false
-# The credit bonus, then the next level: this build ships no second level, so the hub stays.
+# The credit bonus, then out through the south door to the next level. This build ships no second
+# level: the hub says so and stays as it was.
 click /HUB/Menu/BonusContainer/ButtonBONUS_Credit
 expect /Provider Provider.credit == 100
-click /HUB/HubScreen/ButtonNextLevel
+set /Provider Provider.resurrectBonusLimit 1
+set /Player Transform.position 8|1.1|3.5
+step 2
+axis Vertical -1
+wait 1.5
+axis Vertical clear
 log-contains "'Level2' is not in this build"
-step 30
-expect /Provider Provider.resurrectBonusLimit == 2
+expect /Provider Provider.resurrectBonusLimit == 1
+expect-active /HUB/Menu/NOT_LEVEL false
+# Past the last level the board says there is nowhere further to go.
+set /Provider Provider.nextLevel 13
+click /HUB/HubScreen/ButtonNextLevel
+expect-active /HUB/Menu/NOT_LEVEL true
