@@ -99,6 +99,11 @@ void UI::EndLevel() {
     // The loading screen comes next; the panel would cover it.
     if (GameObject* panel = gameObject().FindChild("WinPanel")) panel->SetActive(false);
     if (p->gameMode == "SelectedLevel" || p->gameMode == "SingleScenario") {
+        // Without a menu to go to, the record stays: the level must not run on without its game.
+        if (!SceneShipped("MainMenu")) {
+            Log::Error("[UI] cannot go to 'MainMenu': the game has no such scene");
+            return;
+        }
         _levelCommitted = true;
         Provider::DestroyRecord();
         LoadSceneThroughScreen("MainMenu", false);

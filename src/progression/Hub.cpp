@@ -231,6 +231,11 @@ void Hub::ButtonNextLevel() {
 
 void Hub::ButtonInMenu() {
     flow::VibrateShortly();
+    // Without a menu to go to, the record stays: the hub must not be left without its game.
+    if (!SceneShipped("MainMenu")) {
+        Log::Error("[Hub] cannot go to 'MainMenu': the game has no such scene");
+        return;
+    }
     Provider::DestroyRecord();
     LoadSceneThroughScreen("MainMenu", false);
     PlayStart();

@@ -129,10 +129,10 @@ TEST_F(LevelCompleteTest, ASelectedLevelEndsInTheMenuWithoutCommitting) {
     ui->WinPanelClickContinue();
     EXPECT_EQ(provider->nextLevel, 1);
     EXPECT_EQ(provider->credit, 40);
-    Step(1);
-    EXPECT_EQ(Provider::InstanceOrNull(), nullptr) << "the record goes with the level";
-    // This build has no main menu: the way there fails with a line, not a crash.
+    // This build has no main menu: the way there fails with a line and the record stays.
     EXPECT_TRUE(Log::Contains("cannot go to 'MainMenu'"));
+    Step(1);
+    EXPECT_EQ(Provider::InstanceOrNull(), provider);
 }
 
 }  // namespace ash::test

@@ -51,7 +51,9 @@ class HubTest : public ProgressionTest {
         ASSERT_TRUE(
             files::WriteAtomic(dir + "/scenes/Level2.json", R"({"objects": [{"name": "Level2Marker"}]})"));
         ASSERT_TRUE(
-            files::WriteAtomic(dir + "/scenes/build.json", R"({"scenes": ["Hub", "Level2", "Level3"]})"));
+            files::WriteAtomic(dir + "/scenes/MainMenu.json", R"({"objects": [{"name": "MenuMarker"}]})"));
+        ASSERT_TRUE(files::WriteAtomic(dir + "/scenes/build.json",
+                                       R"({"scenes": ["MainMenu", "Hub", "Level2", "Level3"]})"));
         assetsDir = dir;
         RestartEngine();
         list = MakeList({Entry("FirstSteps", 10), Entry("FarGone", 10), Entry("FinishLine", 10)});
@@ -175,6 +177,23 @@ TEST_F(HubTest, TheNextLevelStartsWithFreshAllowancesOrNotAtAllWhenMissing) {
     EXPECT_EQ(screen->nextSceneName, "Level2");
     for (int i = 0; i < 600 && SceneManager::GetActiveScene().name() != "Level2"; ++i) Step(1);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Level2");
+}
+
+TEST_F(HubTest, WithoutAMenuTheHubKeepsItsGame) {
+    EnterHub();
+    hub->ButtonInMenu();
+    Step(2);
+    EXPECT_TRUE(Log::Contains("cannot go to 'MainMenu'"));
+    EXPECT_EQ(Provider::InstanceOrNull(), provider) << "the hub keeps its game";
+}
+
+TEST_F(HubTest, BackToTheMenuStartsTheNextGameFresh) {
+    UseAssetsWithLevel2();
+    EnterHub();
+    hub->ButtonInMenu();
+    for (int i = 0; i < 600 && SceneManager::GetActiveScene().name() != "MainMenu"; ++i) Step(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "MainMenu");
+    EXPECT_EQ(Provider::InstanceOrNull(), nullptr) << "the next game starts from a fresh record";
 }
 
 TEST_F(HubTest, TheRatingRewardIsPaidOnce) {
