@@ -215,6 +215,19 @@ TEST_F(HubTest, TheRatingRewardIsPaidOnce) {
     EXPECT_EQ(provider->credit, 150);
 }
 
+TEST_F(HubTest, TheRatingPromptReturnsOnlyAfterLater) {
+    const std::pair<void (Hub::*)(), bool> answers[] = {{&Hub::RateLater, true}, {&Hub::NeverRate, false}};
+    for (auto [answer, again] : answers) {
+        Prefs::SetInt("RateTheGame", 0);
+        EnterHub();
+        ASSERT_TRUE(Shown("HubScreen/RateUsPanel"));
+        (hub->*answer)();
+        EXPECT_FALSE(Shown("HubScreen/RateUsPanel"));
+        EnterHub();
+        EXPECT_EQ(Shown("HubScreen/RateUsPanel"), again);
+    }
+}
+
 TEST_F(HubTest, BonusItemsComeFromWhatThePlayerOwns) {
     EnterHub();
     std::set<std::string> given;
