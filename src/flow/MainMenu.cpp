@@ -36,6 +36,17 @@ const char* const kCompletePrefs[] = {"game_easy_complete", "game_medium_complet
 const char* const kDifficultyNames[] = {"easy", "medium", "hard"};
 constexpr Color kCompleteColor{0.36f, 0.86f, 0.42f, 1};
 constexpr Color kOpenColor{0.72f, 0.74f, 0.78f, 1};
+
+// A panel's parts may sit inside its frame ("Difficult/Box/ButtonHard").
+GameObject* FindUnder(GameObject* root, const std::string& name) {
+    if (!root) return nullptr;
+    for (size_t i = 0; i < root->childCount(); ++i) {
+        GameObject* c = root->GetChild(i);
+        if (c->name == name) return c;
+        if (GameObject* deeper = FindUnder(c, name)) return deeper;
+    }
+    return nullptr;
+}
 }  // namespace
 
 void MainMenu::Awake() {
@@ -131,7 +142,7 @@ bool MainMenu::PanelShown(const std::string& name) const {
 void MainMenu::ShowDifficultPanel() {
     ShowPanel("Difficult");
     for (int d = 0; d < 3; ++d) {
-        GameObject* button = gameObject().FindChild(kDifficultyButtons[d]);
+        GameObject* button = FindUnder(gameObject().FindChild("Difficult"), kDifficultyButtons[d]);
         GameObject* mark = button ? button->FindChild("_complete") : nullptr;
         Text* label = mark ? mark->GetComponent<Text>() : nullptr;
         if (!label) continue;
@@ -149,7 +160,7 @@ void MainMenu::ButtonNewGame() {
     if (Prefs::GetInt("EndGame", 0) == 1) {
         ShowPanel("ExtraMenu");
         // The level selector comes with its own window; until the scene has it the entry stays greyed.
-        if (GameObject* b = gameObject().FindChild("ExtraMenu/ButtonSelector"))
+        if (GameObject* b = FindUnder(gameObject().FindChild("ExtraMenu"), "ButtonSelector"))
             if (auto* button = b->GetComponent<Button>())
                 button->SetInteractable(gameObject().FindChild("ExtraSelect"));
     } else {
@@ -204,8 +215,7 @@ void MainMenu::SetCameraMode(int32_t mode) {
     // The last question: the control layout, the stored one offered first.
     ShowPanel("InterfaceType");
     const bool ashvale = settings::InterfaceStyle() == settings::kAshvaleStyle;
-    if (GameObject* b =
-            gameObject().FindChild(ashvale ? "InterfaceType/ButtonAshvale" : "InterfaceType/ButtonClassic"))
+    if (GameObject* b = FindUnder(gameObject().FindChild("InterfaceType"), ashvale ? "ButtonAshvale" : "ButtonClassic"))
         if (EventSystem* es = EventSystem::Current(); es && es->focusVisible()) es->SetSelectedGameObject(b);
 }
 
