@@ -118,6 +118,29 @@ GameObject* FindInTree(GameObject& root, const std::string& name) {
     return nullptr;
 }
 
+// A part of a window by its path, each step found anywhere below the one before: layouts wrap their
+// parts in frames ("QualityRenderWindow/Box/Button70" answers "QualityRenderWindow/Button70").
+GameObject* Part(GameObject* root, std::string_view path) {
+    GameObject* at = root;
+    while (at && !path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view step = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        GameObject* found = nullptr;
+        std::vector<GameObject*> queue{at};
+        for (size_t i = 0; i < queue.size() && !found; ++i)
+            for (auto& c : queue[i]->children()) {
+                if (c->name == step) {
+                    found = c.get();
+                    break;
+                }
+                queue.push_back(c.get());
+            }
+        at = found;
+    }
+    return at;
+}
+
 MouseLook* PlayerLook(Player& p) {
     if (FirstPersonController* fps = p.fpsContoller.get())
         if (MouseLook* look = fps->m_MouseLook.get()) return look;
@@ -140,7 +163,7 @@ void GameSettings::Awake() {
 }
 
 GameObject* GameSettings::Child(const std::string& path) const {
-    return gameObject().FindChild(path);
+    return Part(&gameObject(), path);
 }
 
 void GameSettings::Buzz() {
@@ -322,7 +345,7 @@ void GameSettings::SetFPS() {
             if (GameObject* w = Child("WarningFPS")) w->SetActive(true);
         } else if (GameObject* w = Child("NoProccessorsCount")) {
             w->SetActive(true);
-            if (GameObject* label = w->FindChild("Text"))
+            if (GameObject* label = Part(w, "Text"))
                 if (auto* t = label->GetComponent<Text>()) t->SetText(Pick(kCores) + std::to_string(cores));
         }
     }
@@ -343,7 +366,7 @@ void GameSettings::ShowQualityMark() {
     if (!w) return;
     int chosen = static_cast<int>(std::lround(RenderQuality() * 10));
     for (int q = 60; q <= 100; q += 10)
-        if (GameObject* b = w->FindChild("Button" + std::to_string(q)))
+        if (GameObject* b = Part(w, "Button" + std::to_string(q)))
             if (GameObject* mark = b->GetChild(0)) mark->SetActive(q == chosen);
 }
 
@@ -487,16 +510,17 @@ void GameSettings::ShowHelperNotificationsPanel() {
     GameObject* panel = helperNotificationsPanel.get();
     if (!panel) return;
     for (auto [key, path] : kHelpers)
-        if (GameObject* g = panel->FindChild(path))
-            if (auto* sel = g->GetComponent<ContentSelector>()) sel->SetActiveElement(Prefs::GetInt(key, 1));
+        if (GameObject* g = Part(panel, path))
+            if (auto* sel = g->GetComponentInChildren<ContentSelector>(true))
+                sel->SetActiveElement(Prefs::GetInt(key, 1));
     panel->SetActive(true);
     Buzz();
 }
 
 void GameSettings::SwitchHelper(const char* key, const char* path) {
     GameObject* panel = helperNotificationsPanel.get();
-    GameObject* g = panel ? panel->FindChild(path) : nullptr;
-    auto* sel = g ? g->GetComponent<ContentSelector>() : nullptr;
+    GameObject* g = Part(panel, path);
+    auto* sel = g ? g->GetComponentInChildren<ContentSelector>(true) : nullptr;
     // The selector's items are off (0) and on (1); without one the switch simply flips.
     int on = sel && sel->currSelectedElementIndex >= 0 ? (sel->currSelectedElementIndex == 1 ? 1 : 0)
                                                        : (Prefs::GetInt(key, 1) == 1 ? 0 : 1);
@@ -564,7 +588,7 @@ void GameSettings::ConfirmFixSaveFile(int32_t slot) {
         Log::Warn("[GameSettings] slot {} was not repaired: {}", slot, why);
         if (GameObject* failed = Child("FixSaveWindow/FailedWindow")) {
             failed->SetActive(true);
-            if (GameObject* label = failed->FindChild("Text"))
+            if (GameObject* label = Part(failed, "Text"))
                 if (auto* t = label->GetComponent<Text>())
                     t->SetText(std::string(Pick(kRepairFailed)) + ": " + why);
         }
