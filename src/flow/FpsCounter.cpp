@@ -18,6 +18,8 @@ void FpsCounter::OnEnable() {
 }
 
 void FpsCounter::Update() {
+    // The display may be switched on and off while it runs.
+    if (Text* t = text.get(); t && t->enabled() != showFps) t->SetEnabled(showFps);
     if (!showFps) return;
     ++frames_;
     elapsed_ += Time::unscaledDeltaTime();

@@ -1,6 +1,8 @@
 // The settings window in the main menu and inside a level.
 #include "MenuFixture.h"
 
+#include "flow/DevelopersCanvas.h"
+#include "flow/FpsCounter.h"
 #include "hud/UI.h"
 #include "online/ContentSelector.h"
 #include "localization/LanguageEngine.h"
@@ -236,6 +238,62 @@ TEST_F(SettingsTest, InsideALevelChangesReachThePlayerCameraAndHudAtOnce) {
     s->ShowFixSaveWindow();
     EXPECT_TRUE(Shown("/UI/SettingsWindow/FixSaveWindow/NoInGameMode"));
     EXPECT_FALSE(Shown("/UI/SettingsWindow/FixSaveWindow/ConfirmWindow"));
+}
+
+}  // namespace
+}  // namespace ash::test
+
+namespace ash::test {
+namespace {
+
+TEST_F(MenuTest, TheFrameRateDisplayRoundsHalvesToEvenAndKeepsFiveValues) {
+    GameObject* g = GameObject::Create("FPS");
+    auto* text = g->AddComponent<Text>();
+    auto* counter = g->AddComponent<FpsCounter>();
+    Step();
+    EXPECT_FALSE(text->enabled());
+    counter->showFps = true;
+    Step();
+    EXPECT_TRUE(text->enabled());
+    struct Case {
+        int frames;
+        float seconds;
+        int shown;
+    };
+    for (Case c : {Case{29, 0.5f, 58}, Case{29, 0.4f, 72}, Case{61, 2.f, 30}, Case{63, 2.f, 32},
+                   Case{30, 0.5f, 60}, Case{1, 1.f, 1}}) {
+        counter->Record(c.frames, c.seconds);
+        EXPECT_EQ(counter->fps, c.shown) << c.frames << "/" << c.seconds;
+        EXPECT_EQ(text->text, "FPS: " + std::to_string(c.shown));
+    }
+    EXPECT_EQ(counter->GetLastFps(), "72 30 32 60 1 ") << "the oldest value dropped";
+
+    // Counted live: half a second at 60 frames a second.
+    counter->lastFps.clear();
+    Step(31);
+    ASSERT_FALSE(counter->lastFps.empty());
+    EXPECT_NEAR(counter->lastFps.front(), 60, 2);
+
+    GameObject* hidden = GameObject::Create("Hidden");
+    auto* quiet = hidden->AddComponent<Text>();
+    hidden->AddComponent<FpsCounter>();
+    Step(40);
+    EXPECT_FALSE(quiet->enabled()) << "shown only when asked for";
+    EXPECT_EQ(quiet->text, "");
+}
+
+TEST_F(MenuTest, TheCreditsTakeTheDownloadedPortraitsWhenThereAreAny) {
+    GameObject* bundle = GameObject::Create("GraphicBundle");
+    GameObject::Create("DeveloperPortrait1", bundle)->AddComponent<Image>()->sprite = Sprite{"bundle/dev1"};
+    GameObject::Create("DeveloperPortrait2", bundle)->AddComponent<Image>();  // no picture: keep ours
+    DontDestroyOnLoad(bundle);
+    MainMenu* menu = OpenMenu(false);
+    auto* credits = Find("/Canvas/Developers")->GetComponent<DevelopersCanvas>();
+    ASSERT_NE(credits, nullptr);
+    menu->ButtonDevelopers();  // the screen wakes when it is first shown
+    EXPECT_TRUE(Shown("/Canvas/Developers"));
+    EXPECT_EQ(credits->portrait1->sprite.name, "bundle/dev1");
+    EXPECT_EQ(credits->portrait2->sprite.name, "");
 }
 
 }  // namespace
