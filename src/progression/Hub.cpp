@@ -14,7 +14,7 @@
 #include "platform/core/Registry.h"
 #include "platform/device/Analytics.h"
 #include "platform/device/Services.h"
-#include "platform/device/SystemBrowser.h"
+#include "platform/device/Browser.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"

@@ -4,7 +4,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/Random.h"
 #include "platform/device/Services.h"
-#include "platform/device/SystemBrowser.h"
+#include "platform/device/Browser.h"
 #include "platform/ui/Graphic.h"
 #include "progression/Hub.h"
 #include "progression/ProgressionFixture.h"
@@ -258,14 +258,14 @@ TEST_F(HubTest, ACompletedAchievementIsAnnouncedInTheHub) {
     EXPECT_EQ(notices->childCount(), 0u);
 }
 
-TEST(SystemBrowser, OnlyPlainHttpsAddressesAreOpened) {
+TEST(SystemBrowser, OnlyWebAddressesAreOpened) {
     const std::pair<const char*, bool> cases[] = {
-        {"https://example.org/page", true},    {"http://example.org", false},
+        {"https://example.org/page", true},    {"http://example.org", true},
         {"https://example.org/a b", false},    {"file:///etc/passwd", false},
         {"https://x.org/\"; rm -rf ~", false}, {"https://", false},
         {"https://x.org/\n--help", false},     {"-https://x.org", false},
     };
-    for (auto [address, safe] : cases) EXPECT_EQ(SystemBrowser::IsSafeAddress(address), safe) << address;
+    for (auto [address, safe] : cases) EXPECT_EQ(SystemBrowser::IsWebAddress(address), safe) << address;
 }
 
 }  // namespace ash::test
