@@ -51,18 +51,23 @@ int RunHeadlessDemo(ash::Engine& engine, const ash::RunOptions& o) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Ashvale: a first-person shooter and its automation runner"};
+    // An empty name would quietly mean "the default" (the first scene, the user's data folder).
+    const CLI::Validator nonEmpty(
+        [](std::string& v) { return v.empty() ? std::string("must not be empty") : ""; }, "NONEMPTY");
     bool headless = false;
     std::string script, dataDir, assetsDir;
     uint32_t seed = 0;
     ash::RunOptions run;
     app.add_flag("--headless", headless, "run without a window");
     app.add_option("--script", script, "run an automation script (headless)")->check(CLI::ExistingFile);
-    app.add_option("--scene", run.scene, "scene to start in (default: build index 0)");
+    app.add_option("--scene", run.scene, "scene to start in (default: build index 0)")->check(nonEmpty);
     app.add_option("--seed", seed, "random seed");
-    app.add_option("--data-dir", dataDir, "data folder for saves and preferences");
+    app.add_option("--data-dir", dataDir, "data folder for saves and preferences")->check(nonEmpty);
     app.add_option("--assets", assetsDir, "assets folder")->check(CLI::ExistingDirectory);
-    app.add_option("--screenshot", run.screenshot, "render, write the last frame as PNG and exit");
-    app.add_option("--frames", run.frames, "frames to run (with --screenshot: before the shot)");
+    app.add_option("--screenshot", run.screenshot, "render, write the last frame as PNG and exit")
+        ->check(nonEmpty);
+    app.add_option("--frames", run.frames, "frames to run (with --screenshot: before the shot)")
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(app, argc, argv);
     if (!script.empty()) headless = true;
 
