@@ -17,14 +17,14 @@ namespace {
 
 // Russian, English, German, French, Spanish, Korean: the six the HUD's notices choose from.
 constexpr const char* kTexts[6] = {
-    "Игра не сохранена: нет места или папка закрыта для записи. Прежнее сохранение цело.",
-    "The game was not saved: the disk is full or the folder cannot be written. Your previous save is kept.",
-    "Das Spiel wurde nicht gespeichert: Der Speicher ist voll oder der Ordner ist schreibgeschützt. Der "
-    "vorige Spielstand bleibt erhalten.",
-    "La partie n'a pas été sauvegardée : le disque est plein ou le dossier est protégé en écriture. La "
-    "sauvegarde précédente est conservée.",
-    "La partida no se ha guardado: el disco está lleno o la carpeta no admite escritura. Se conserva la "
-    "partida anterior.",
+    "Игра не сохранена: нет места или папка закрыта для записи. Прежние сохранения целы.",
+    "The game was not saved: the disk is full or the folder cannot be written. Earlier saves are kept.",
+    "Das Spiel wurde nicht gespeichert: Der Speicher ist voll oder der Ordner ist schreibgeschützt. "
+    "Frühere Spielstände bleiben erhalten.",
+    "La partie n'a pas été sauvegardée : le disque est plein ou le dossier est protégé en écriture. Les "
+    "sauvegardes précédentes sont conservées.",
+    "La partida no se ha guardado: el disco está lleno o la carpeta no admite escritura. Se conservan las "
+    "partidas guardadas anteriores.",
     "게임을 저장하지 못했습니다. 저장 공간이 가득 찼거나 폴더에 쓸 수 없습니다. 이전 저장은 그대로입니다.",
 };
 

@@ -2,6 +2,7 @@
 // survives, and the player is told on screen, never shown a success.
 #include "reliability/ReliabilitySupport.h"
 
+#include "hud/UI.h"
 #include "platform/core/Log.h"
 
 #include <sys/stat.h>
@@ -116,6 +117,45 @@ TEST_F(DiskFault, AFolderTheGameMayNotWriteKeepsTheLastSave) {
     }
     ::chmod(dir.c_str(), 0755);
     std::filesystem::remove_all(dir);
+}
+
+// Inside a level the HUD's notification tells the player, in every language it offers; the menu
+// window stays for the menus.
+class NotifyingUI : public UI {
+  public:
+    std::vector<std::string> texts;
+    void ShowNotification(std::string ru, std::string en, std::string de, std::string fr, std::string es,
+                          std::string ko) override {
+        texts = {ru, en, de, fr, es, ko};
+    }
+};
+
+TEST_F(DiskFault, InALevelTheHudNotificationTellsThePlayer) {
+    std::string dir = MakeTempDir("ashvale-denied");
+    StartOn(dir);
+    auto* hud = GameObject::Create("UI")->AddComponent<NotifyingUI>();
+    Step();
+    ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+    auto attempt = [&] {
+        bool saved = SaveMarked(1, 200);
+        ::_exit(saved                                                                              ? 1
+                : hud->texts.size() == 6 && !hud->texts[1].empty() && !NoticeShows("Asset.assets") ? 0
+                                                                                                   : 2);
+    };
+    // As root the folder is writable anyway: the attempt runs as an unprivileged user.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (IsRoot() && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        attempt();
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::chmod(dir.c_str(), 0755);
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: the save did not fail; 2: the HUD was not told, or the menu window showed";
 }
 
 }  // namespace
