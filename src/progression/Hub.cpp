@@ -1,4 +1,5 @@
 #include "progression/Hub.h"
+#include "world/Display.h"
 
 #include "flow/Vibration.h"
 #include "platform/audio/Audio.h"
@@ -71,15 +72,6 @@ bool LoadSceneThroughScreen(const std::string& scene, bool withTipPause) {
     else
         SceneManager::LoadScene(scene);
     return true;
-}
-
-void PingPongColor::Update() {
-    Image* img = GetComponent<Image>();
-    if (!img) return;
-    phase_ += Time::unscaledDeltaTime() * speed;
-    const float k = 0.5f - 0.5f * std::cos(phase_ * 3.14159265f);
-    img->SetColor(Color{colorA.r + (colorB.r - colorA.r) * k, colorA.g + (colorB.g - colorA.g) * k,
-                        colorA.b + (colorB.b - colorA.b) * k, colorA.a + (colorB.a - colorA.a) * k});
 }
 
 void HubTerminal::OnTriggerEnter(Collider& other) {
@@ -406,12 +398,6 @@ void Hub::ButtonVK() {
 
 ASH_REGISTER(RewardItem, Component) {
     t.Field("rewardItem", &RewardItem::rewardItem);
-}
-
-ASH_REGISTER(PingPongColor, Component) {
-    t.Field("colorA", &PingPongColor::colorA);
-    t.Field("colorB", &PingPongColor::colorB);
-    t.Field("speed", &PingPongColor::speed);
 }
 
 ASH_REGISTER(HubTerminal, Component) {

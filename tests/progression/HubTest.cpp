@@ -7,6 +7,7 @@
 #include "platform/device/Browser.h"
 #include "platform/ui/Graphic.h"
 #include "progression/Hub.h"
+#include "world/Display.h"
 #include "progression/ProgressionFixture.h"
 #include "progression/WindowText.h"
 #include "state/Provider.h"
@@ -47,7 +48,8 @@ class HubTest : public ProgressionTest {
             if (e.path().filename() != "scenes")
                 fs::create_directory_symlink(e.path(), fs::path(dir) / e.path().filename());
         fs::create_directory(dir + "/scenes");
-        fs::create_symlink(AssetsDir() + "/scenes/Hub.json", dir + "/scenes/Hub.json");
+        // A copy, not a link: scene files may not lead out of their folder.
+        fs::copy_file(AssetsDir() + "/scenes/Hub.json", dir + "/scenes/Hub.json");
         ASSERT_TRUE(
             files::WriteAtomic(dir + "/scenes/Level2.json", R"({"objects": [{"name": "Level2Marker"}]})"));
         ASSERT_TRUE(
