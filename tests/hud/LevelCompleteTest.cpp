@@ -1,4 +1,5 @@
 #include "flow/LoadingTips.h"
+#include "flow/ScenarioHook.h"
 #include "hud/LevelComplete.h"
 #include "platform/content/Content.h"
 #include "platform/content/SceneManager.h"
@@ -132,6 +133,27 @@ TEST_F(LevelCompleteTest, ASelectedLevelEndsInTheMenuWithoutCommitting) {
     // This build has no main menu: the way there fails with a line and the record stays.
     EXPECT_TRUE(Log::Contains("cannot go to 'MainMenu'"));
     Step(1);
+    EXPECT_EQ(Provider::InstanceOrNull(), provider);
+}
+
+namespace {
+class RecordingScenarioEngine : public Component, public ScenarioCompleteHook {
+  public:
+    int completions = 0;
+    void OnScenarioCompleteEvent() override { ++completions; }
+};
+}  // namespace
+
+TEST_F(LevelCompleteTest, AScenarioLevelEndsInItsScenarioEngineOnce) {
+    auto* engine = GameObject::Create("ScenarioEngine")->AddComponent<RecordingScenarioEngine>();
+    level->levelType = LevelEngine::LevelType::SingleScenario;
+    level->scenarioEngine = &engine->gameObject();
+    provider->gameMode = "SingleScenario";
+    ui->LevelComplete();
+    ui->WinPanelClickContinue();
+    ui->WinPanelClickContinue();
+    EXPECT_EQ(engine->completions, 1);
+    EXPECT_EQ(provider->nextLevel, 1);
     EXPECT_EQ(Provider::InstanceOrNull(), provider);
 }
 
