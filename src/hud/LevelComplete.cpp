@@ -68,9 +68,9 @@ void UI::LevelComplete() {
     SetLabelAt(panel, "Head/Title", QARNLocalizator::Text(259));
     SetLabelAt(panel, "INFO/time/label", QARNLocalizator::Text(260));
     SetLabelAt(panel, "INFO/dificult/label", QARNLocalizator::Text(210));
-    SetLabelAt(panel, "INFO/enemy/label", QARNLocalizator::Text(345));
+    SetLabelAt(panel, "INFO/enemy/label", QARNLocalizator::Text(365));
     SetLabelAt(panel, "INFO/accuracy/label", QARNLocalizator::Text(262));
-    SetLabelAt(panel, "INFO/hits/label", QARNLocalizator::Text(340));
+    SetLabelAt(panel, "INFO/hits/label", QARNLocalizator::Text(360));
     SetLabelAt(panel, "INFO/money/label", QARNLocalizator::Text(244));
     SetLabelAt(panel, "INFO/ZCoins/label", QARNLocalizator::Text(245));
     SetLabelAt(panel, "INFO/secrets/label", QARNLocalizator::Text(263));

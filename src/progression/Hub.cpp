@@ -1,4 +1,5 @@
 #include "progression/Hub.h"
+#include "world/Display.h"
 
 #include "flow/Vibration.h"
 #include "platform/audio/Audio.h"
@@ -14,7 +15,7 @@
 #include "platform/core/Registry.h"
 #include "platform/device/Analytics.h"
 #include "platform/device/Services.h"
-#include "platform/device/SystemBrowser.h"
+#include "platform/device/Browser.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
@@ -75,15 +76,6 @@ bool LoadSceneThroughScreen(const std::string& scene, bool withTipPause) {
     return true;
 }
 
-void PingPongColor::Update() {
-    Image* img = GetComponent<Image>();
-    if (!img) return;
-    phase_ += Time::unscaledDeltaTime() * speed;
-    const float k = 0.5f - 0.5f * std::cos(phase_ * 3.14159265f);
-    img->SetColor(Color{colorA.r + (colorB.r - colorA.r) * k, colorA.g + (colorB.g - colorA.g) * k,
-                        colorA.b + (colorB.b - colorA.b) * k, colorA.a + (colorB.a - colorA.a) * k});
-}
-
 void HubTerminal::OnTriggerEnter(Collider& other) {
     if (other.gameObject().tag == "Player") Use();
 }
@@ -113,9 +105,9 @@ void Hub::Start() {
     provider_ = Provider::Instance();
     noticeConnection_ = AchievementNotices::Unblocked().Connect(
         [this](const Achievement& a) { ShowUnblockedAchievementNotification(a); });
-    SetLabelAt(Find("HubScreen"), "ButtonNextLevel/Text", QARNLocalizator::Text(343));
+    SetLabelAt(Find("HubScreen"), "ButtonNextLevel/Text", QARNLocalizator::Text(363));
     SetLabelAt(Find("HubScreen"), "ButtonMenu/Text", QARNLocalizator::Text(250));
-    SetLabelAt(Find("Menu/BonusContainer"), "Title", QARNLocalizator::Text(344));
+    SetLabelAt(Find("Menu/BonusContainer"), "Title", QARNLocalizator::Text(364));
     if (!provider_) return;
     provider_->gameType = Provider::GameType::Hub;
     ShowBoard(provider_->nextLevel);
@@ -411,12 +403,6 @@ void Hub::ButtonVK() {
 
 ASH_REGISTER(RewardItem, Component) {
     t.Field("rewardItem", &RewardItem::rewardItem);
-}
-
-ASH_REGISTER(PingPongColor, Component) {
-    t.Field("colorA", &PingPongColor::colorA);
-    t.Field("colorB", &PingPongColor::colorB);
-    t.Field("speed", &PingPongColor::speed);
 }
 
 ASH_REGISTER(HubTerminal, Component) {

@@ -33,18 +33,6 @@ class RewardItem : public Component {
     std::string rewardItem;
 };
 
-// The next level's board icon: its picture swings between two colours in real time.
-class PingPongColor : public Component {
-  public:
-    Color colorA{1, 1, 1, 1};
-    Color colorB{1, 0.75f, 0.2f, 1};
-    float speed = 1.5f;
-    void Update() override;
-
-  private:
-    float phase_ = 0;
-};
-
 // A hub terminal: walking into its area or tapping it runs its calls (opens a window).
 class HubTerminal : public Component {
   public:

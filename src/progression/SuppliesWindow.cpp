@@ -35,7 +35,7 @@ const Entry kEntries[] = {
 
 void SuppliesWindow::ShowWindow() {
     GameObject* root = window.get() ? window.get() : &gameObject();
-    SetLabelAt(root, "Title", QARNLocalizator::Text(342));
+    SetLabelAt(root, "Title", QARNLocalizator::Text(362));
     SetLabelAt(root, "ButtonClose/Text", QARNLocalizator::Text(228));
     UpdateWindow();
     (window.get() ? *window : gameObject()).SetActive(true);

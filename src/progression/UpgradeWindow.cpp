@@ -93,7 +93,7 @@ void UpgradeWindow::ShowWindow() {
     SetLabelAt(w, "Menu/MENU/ButtonStatus/Text", QARNLocalizator::Text(271));
     SetLabelAt(w, "Menu/MENU/ButtonWeapons/Text", QARNLocalizator::Text(272));
     SetLabelAt(w, "Menu/MENU/ButtonPsi/Text", QARNLocalizator::Text(273));
-    SetLabelAt(w, "Menu/MENU/ButtonExtras/Text", QARNLocalizator::Text(341));
+    SetLabelAt(w, "Menu/MENU/ButtonExtras/Text", QARNLocalizator::Text(361));
     SetLabelAt(w, "HPRow/Label", QARNLocalizator::Text(240));
     SetLabelAt(w, "MPRow/Label", QARNLocalizator::Text(241));
     SetLabelAt(w, "ARMORRow/Label", QARNLocalizator::Text(242));

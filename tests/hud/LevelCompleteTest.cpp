@@ -130,10 +130,8 @@ TEST_F(LevelCompleteTest, ASelectedLevelEndsInTheMenuWithoutCommitting) {
     ui->WinPanelClickContinue();
     EXPECT_EQ(provider->nextLevel, 1);
     EXPECT_EQ(provider->credit, 40);
-    // This build has no main menu: the way there fails with a line and the record stays.
-    EXPECT_TRUE(Log::Contains("cannot go to 'MainMenu'"));
-    Step(1);
-    EXPECT_EQ(Provider::InstanceOrNull(), provider);
+    for (int i = 0; i < 900 && SceneManager::GetActiveScene().name() != "MainMenu"; ++i) Step(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "MainMenu");
 }
 
 namespace {

@@ -4,9 +4,10 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/Random.h"
 #include "platform/device/Services.h"
-#include "platform/device/SystemBrowser.h"
+#include "platform/device/Browser.h"
 #include "platform/ui/Graphic.h"
 #include "progression/Hub.h"
+#include "world/Display.h"
 #include "progression/ProgressionFixture.h"
 #include "progression/WindowText.h"
 #include "state/Provider.h"
@@ -40,18 +41,22 @@ class HubTest : public ProgressionTest {
         return go && go->activeInHierarchy();
     }
     int Progress(const char* ident) const { return list->Find(ident)->currProgress; }
-    // Assets with a second campaign level beside the hub, for the way out of it.
-    void UseAssetsWithLevel2() {
+    // Assets with a second campaign level beside the hub, for the way out of it, and a main menu
+    // unless asked for a build without one.
+    void UseAssetsWithLevel2(bool withMenu = true) {
         const std::string dir = MakeTempDir("ashvale-hub-assets");
         for (const auto& e : fs::directory_iterator(AssetsDir()))
             if (e.path().filename() != "scenes")
                 fs::create_directory_symlink(e.path(), fs::path(dir) / e.path().filename());
         fs::create_directory(dir + "/scenes");
-        fs::create_symlink(AssetsDir() + "/scenes/Hub.json", dir + "/scenes/Hub.json");
+        // A copy, not a link: scene files may not lead out of their folder.
+        fs::copy_file(AssetsDir() + "/scenes/Hub.json", dir + "/scenes/Hub.json");
         ASSERT_TRUE(
             files::WriteAtomic(dir + "/scenes/Level2.json", R"({"objects": [{"name": "Level2Marker"}]})"));
-        ASSERT_TRUE(
-            files::WriteAtomic(dir + "/scenes/MainMenu.json", R"({"objects": [{"name": "MenuMarker"}]})"));
+        if (withMenu) {
+            ASSERT_TRUE(files::WriteAtomic(dir + "/scenes/MainMenu.json",
+                                           R"({"objects": [{"name": "MenuMarker"}]})"));
+        }
         ASSERT_TRUE(files::WriteAtomic(dir + "/scenes/build.json",
                                        R"({"scenes": ["MainMenu", "Hub", "Level2", "Level3"]})"));
         assetsDir = dir;
@@ -180,6 +185,7 @@ TEST_F(HubTest, TheNextLevelStartsWithFreshAllowancesOrNotAtAllWhenMissing) {
 }
 
 TEST_F(HubTest, WithoutAMenuTheHubKeepsItsGame) {
+    UseAssetsWithLevel2(false);
     EnterHub();
     hub->ButtonInMenu();
     Step(2);
@@ -258,14 +264,14 @@ TEST_F(HubTest, ACompletedAchievementIsAnnouncedInTheHub) {
     EXPECT_EQ(notices->childCount(), 0u);
 }
 
-TEST(SystemBrowser, OnlyPlainHttpsAddressesAreOpened) {
+TEST(SystemBrowser, OnlyWebAddressesAreOpened) {
     const std::pair<const char*, bool> cases[] = {
-        {"https://example.org/page", true},    {"http://example.org", false},
+        {"https://example.org/page", true},    {"http://example.org", true},
         {"https://example.org/a b", false},    {"file:///etc/passwd", false},
         {"https://x.org/\"; rm -rf ~", false}, {"https://", false},
         {"https://x.org/\n--help", false},     {"-https://x.org", false},
     };
-    for (auto [address, safe] : cases) EXPECT_EQ(SystemBrowser::IsSafeAddress(address), safe) << address;
+    for (auto [address, safe] : cases) EXPECT_EQ(SystemBrowser::IsWebAddress(address), safe) << address;
 }
 
 }  // namespace ash::test

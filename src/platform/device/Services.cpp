@@ -2,7 +2,7 @@
 
 #include "platform/core/Files.h"
 #include "platform/device/Analytics.h"
-#include "platform/device/SystemBrowser.h"
+#include "platform/device/Browser.h"
 #include "platform/device/WindowSystem.h"
 
 #include <cassert>
@@ -68,7 +68,7 @@ void Services::Set(std::unique_ptr<DeviceInfo> d) {
 }
 
 void Services::Set(std::unique_ptr<SystemBrowser> b) {
-    // Until a windowed back end installs the desktop's browser, addresses are only recorded.
+    // Until a windowed back end installs the real one, addresses are only recorded.
     browser_ = b ? std::move(b) : std::make_unique<RecordingBrowser>();
 }
 

@@ -6,7 +6,6 @@
 #include "platform/audio/Audio.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/device/Services.h"
-#include "platform/device/SystemBrowser.h"
 #include "platform/sdl/QualityProbe.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -40,7 +39,7 @@ int RunWindowed(Engine& engine, const RunOptions& o) {
     Log::Info("window {}x{}, OpenGL {}", backend->window().width(), backend->window().height(),
               backend->window().glVersion());
     Services::Get().Install<SdlWindowSystem>(*backend);
-    Services::Get().Install<HostBrowser>();
+    Services::Get().Install<SdlBrowser>();
     // The window service points into the back end, which ends with this run and before the engine.
     struct WindowRelease {
         ~WindowRelease() {
