@@ -20,8 +20,8 @@ expect-active /UI/WinPanel false
 # A second Continue (a double tap reaching the control) commits nothing more.
 call /UI UI.WinPanelClickContinue
 expect /Provider Provider.nextLevel == 2
-# 0 of 0 enemies and secrets and no damage: 15 + 25 + 10.
-expect /Provider Provider.credit == 50
+# Enemies and secrets left behind, five misses, no damage taken: the 10 of the last alone.
+expect /Provider Provider.credit == 10
 wait-until scene Hub 10
 expect /Provider Provider.gameType == Hub
 expect /Provider Provider.nextLevel == 2
@@ -51,7 +51,7 @@ expect-active /UI/UpgradeWindow/Window false
 # The credit bonus, then out through the south door to the next level. This build ships no second
 # level: the hub says so and stays as it was.
 click /HUB/Menu/BonusContainer/ButtonBONUS_Credit
-expect /Provider Provider.credit == 100
+expect /Provider Provider.credit == 60
 set /Provider Provider.resurrectBonusLimit 1
 set /Player Transform.position 8|1.1|3.5
 step 2
