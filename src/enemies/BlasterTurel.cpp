@@ -1,6 +1,7 @@
 #include "enemies/BlasterTurel.h"
 
 #include "editor/LevelFile.h"
+#include "enemies/Hazard.h"
 #include "enemies/TurelBullet.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/Audio.h"

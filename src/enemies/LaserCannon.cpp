@@ -1,7 +1,7 @@
 #include "enemies/LaserCannon.h"
 
 #include "editor/LevelFile.h"
-#include "enemies/Turel.h"
+#include "enemies/Hazard.h"
 #include "platform/animation/Animation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldTraitsJson.h"

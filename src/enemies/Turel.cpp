@@ -1,6 +1,7 @@
 #include "enemies/Turel.h"
 
-#include "platform/animation/Animation.h"
+#include "enemies/Hazard.h"
+
 #include "platform/audio/Audio.h"
 #include "platform/core/FieldTraitsJson.h"
 #include "platform/core/GameObject.h"
@@ -8,17 +9,6 @@
 #include "platform/core/Registry.h"
 
 namespace ash {
-
-bool InPlayableLevel() {
-    return GameObject::Find("_ENGINE_") != nullptr;
-}
-
-void RestartClip(Animation* animation, const std::string& clip) {
-    if (!animation) return;
-    animation->Stop();
-    // A missing clip is reported once by the animation itself.
-    animation->Play(clip);
-}
 
 void Turel::Start() {
     _inLevel = InPlayableLevel();

@@ -7,13 +7,6 @@
 
 namespace ash {
 
-class Animation;
-
-// Whether the running scene is a playable level (it has the level engine "_ENGINE_").
-bool InPlayableLevel();
-// Plays `clip` from its start, also when it is already playing (never queued behind itself).
-void RestartClip(Animation* animation, const std::string& clip);
-
 class Turel : public Component {
   public:
     bool working = true;
