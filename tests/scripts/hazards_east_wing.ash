@@ -8,13 +8,14 @@ expect /_INTERACT/LaserCannon LaserCannon.direction == ToLeft
 expect /_INTERACT/SmallSawTrap SmallSawTrap.Timer == 4
 expect-active /_INTERACT/NapalmTurel/Head/BigFlame true
 expect-active /_INTERACT/NapalmTurel/Head/SmallFlame false
-# Out of the blaster's range at the door, nothing is fired at the player.
-set /Player Transform.position 9|0|-2
+# Walked in through the door: out of the blaster's range there, nothing is fired at the player.
+walk-to 9 0 -2
+expect-distance /Player 9|0|-2 < 1
 wait 1
 expect /Player Player.hp == 100
 # In its sight the head turns and the bullets come.
-set /Player Transform.position 15|0|2.5
-wait 1.5
+walk-to 14 0 1
+wait 1
 expect /Player Player.hp < 100
 expect /Player Player.hp > 0
 expect-sound Turret_Shot > 2 /_INTERACT/BlasterTurel
