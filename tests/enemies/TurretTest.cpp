@@ -7,6 +7,7 @@
 #include "enemies/TurelBullet.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/CallList.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,16 @@ TEST_F(TurretTest, AStaticBlasterFiresOnItsRhythmWithNoPlayerAnywhere) {
     EXPECT_GT(glm::dot(b->transform().forward(), t->transform().forward()), 0.999f);
     EXPECT_FLOAT_EQ(b->speed, BlasterTurel::kBulletSpeed);
     EXPECT_EQ(b->owner.get(), &t->gameObject());
+}
+
+TEST_F(TurretTest, ACooldownOfZeroFromALevelFileIsHeldToTheShortestOne) {
+    size_t warned = Log::Count("is too short");
+    BlasterTurel* t = Blaster(BlasterTurel::WorkType::Static, nullptr);
+    t->cooldown = 0;
+    size_t shots = ShotsDuring(1);
+    EXPECT_LE(shots, static_cast<size_t>(1 / BlasterTurel::kMinCooldown) + 1);
+    EXPECT_GE(shots, 10u);
+    EXPECT_EQ(Log::Count("is too short") - warned, 1u);
 }
 
 TEST_F(TurretTest, EachShotRestartsTheShootClipInsteadOfQueueingIt) {
