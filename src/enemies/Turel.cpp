@@ -5,7 +5,6 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/FieldTraitsJson.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 
 namespace ash {
