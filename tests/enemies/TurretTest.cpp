@@ -143,6 +143,8 @@ TEST_F(TurretTest, DisableTurelThroughConfiguredCallsStopsEachKindItsOwnWay) {
     ASSERT_NE(head, nullptr);
     EXPECT_TRUE(head->GetChild(0)->activeSelf()) << "the small flame burns";
     EXPECT_FALSE(head->GetChild(1)->activeSelf());
+    AudioSource* roar = head->GetChild(0)->GetComponent<AudioSource>();
+    EXPECT_TRUE(roar->isPlaying());
     Step(60);
     EXPECT_NEAR(head->transform().localEulerAngles().y, 90, 2);
     EXPECT_GT(ShotsDuring(0.5f), 0u);
@@ -157,6 +159,7 @@ TEST_F(TurretTest, DisableTurelThroughConfiguredCallsStopsEachKindItsOwnWay) {
     EXPECT_FALSE(head->GetChild(0)->activeSelf());
     EXPECT_FALSE(head->GetChild(1)->activeSelf());
     EXPECT_EQ(audio->CountPlays("Turret_Off"), 2u) << "once per turret";
+    EXPECT_FALSE(roar->isPlaying()) << "the flame's roar goes out with it";
 
     for (TurelBullet* b : FindObjectsOfType<TurelBullet>()) Destroy(&b->gameObject());
     Step();
