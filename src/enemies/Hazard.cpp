@@ -1,13 +1,8 @@
 #include "enemies/Hazard.h"
 
 #include "platform/animation/Animation.h"
-#include "platform/core/GameObject.h"
 
 namespace ash {
-
-bool InPlayableLevel() {
-    return GameObject::Find("_ENGINE_") != nullptr;
-}
 
 void RestartClip(Animation* animation, const std::string& clip) {
     if (!animation) return;
