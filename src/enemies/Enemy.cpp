@@ -102,6 +102,8 @@ void Enemy::Start() {
     if (!audio)
         if (GameObject* a = gameObject().FindChild("Audio")) audio = a->GetComponent<AudioSource>();
     if (!animator) animator = GetComponentInChildren<Animator>(true);
+    animatorAwake_ = animatorOn();
+    RefreshAwake();
     Initialize();
     SetDifficult();
     if (disableForOptimization) DisableAnimator();
@@ -176,6 +178,12 @@ bool Enemy::animatorOn() const {
 
 void Enemy::SetAnimatorOn(bool on) {
     if (Animator* a = animator.get()) a->SetEnabled(on);
+    animatorAwake_ = on && animator;
+    RefreshAwake();
+}
+
+void Enemy::RefreshAwake() {
+    awake_ = !_death && (target || animatorAwake_ || _superShieldActive);
 }
 
 void Enemy::DisableAnimator() {
@@ -223,7 +231,7 @@ void Enemy::SleepAgentIfIdle() {
 // ---- every frame -------------------------------------------------------------------------------
 
 void Enemy::Update() {
-    if (_death) return;
+    if (!awake_) return;  // idle and asleep: the zone or a sighting wakes it
     const float dt = Time::deltaTime();
     // The shield blocks the hits that would engage the enemy: its time runs whatever the enemy does.
     if (_superShieldActive) {
@@ -368,6 +376,7 @@ void Enemy::SetAgression(std::string /*targetName*/) {
     }
     target = p;
     agression = true;
+    RefreshAwake();
     PlayOnAudio(engageSound);
     if (GameObject* d = detector.get()) d->SetActive(false);
     if (!animatorOn()) SetAnimatorOn(true);
@@ -557,6 +566,7 @@ void Enemy::OnTriggerEnter(Collider& other) {
 
 void Enemy::ActivateSuperShield() {
     _superShieldActive = true;
+    RefreshAwake();
     switch (Difficulty()) {
         case Provider::GameDifficult::hard:
             _superShieldTimer = 7;
@@ -573,6 +583,7 @@ void Enemy::ActivateSuperShield() {
 
 void Enemy::DeActivateSuperShield() {
     _superShieldActive = false;
+    RefreshAwake();
     if (GameObject* s = gameObject().FindChild("Shield")) s->SetActive(false);
 }
 
@@ -629,6 +640,7 @@ void Enemy::Death(std::string killer) {
     if (GameObject* d = detector.get()) d->SetActive(false);
     _death = true;
     busy = false;
+    RefreshAwake();
     if (NavMeshAgent* a = agent.get()) a->SetEnabled(false);
     if (boomDeath) {
         gameObject().SetActive(false);
@@ -652,6 +664,7 @@ void Enemy::RestoreSaved(const Vec3& position, const Vec3& euler, float health, 
     if (engaged && !_death) {
         target = Player::InstanceOrNull();
         agression = true;
+        RefreshAwake();
         if (GameObject* d = detector.get()) d->SetActive(false);
         WakeAgent();
         EnableAnimator();
