@@ -437,6 +437,15 @@ void Enemy::SecondAttack() {
 }
 
 void Enemy::SpecialAttack() {
+    // Only the clip's end frees the enemy: without that clip it would wait for ever.
+    Animator* a = animator.get();
+    if (!a || !a->HasParameter("SpecialAttack")) {
+        static std::set<std::string> reported;
+        if (reported.insert(gameObject().name).second)
+            Log::Warn("[Enemy] {} has a special attack but no special attack clip", gameObject().Path());
+        _specialAttackCooldown = specialAttackCooldown;
+        return;
+    }
     busy = true;
     Trigger("SpecialAttack");
     _specialAttackCooldown = specialAttackCooldown;
