@@ -1,10 +1,24 @@
 // How an enemy lives before and between its attacks: its sight box, staying inert outside a level,
 // wandering and sleeping, noticing the player with its party, chasing, running and facing.
 #include "enemies/EnemyFixture.h"
+#include "platform/core/Registry.h"
 
 #include <gtest/gtest.h>
 
 namespace ash::test {
+
+// Stands in for a wall monitor: the zone reaches monitors by operation name only.
+class ZoneMonitorProbe : public Component {
+  public:
+    int woken = 0, idled = 0;
+    void EnabledCanvas() { ++woken; }
+    void DisableCanvas() { ++idled; }
+};
+ASH_REGISTER(ZoneMonitorProbe, Component) {
+    t.Method("EnabledCanvas", &ZoneMonitorProbe::EnabledCanvas);
+    t.Method("DisableCanvas", &ZoneMonitorProbe::DisableCanvas);
+}
+
 namespace {
 
 float SightLength(const Enemy& e) {
@@ -190,14 +204,19 @@ TEST_F(EnemyTest, TheZoneWakesEnemiesAndPutsIdleOnesBackToSleep) {
     sphere->isTrigger = true;
     zone->AddComponent<Optimizator>();
     Enemy* e = MakeEnemy({0, 0, 10}, 180, [](Enemy& x) { x.detectDistance = 1; });
+    GameObject* monitor = Box("Monitor", {3, 1, 10}, {1, 1, 0.2f}, Layers::Interactive);
+    monitor->tag = "InteractMonitor";
+    auto* probe = monitor->AddComponent<ZoneMonitorProbe>();
     Step(40);
     ASSERT_FALSE(e->animatorOn()) << "asleep far from the player";
     MovePlayer({0, 0, 6});
     Step(3);
     EXPECT_TRUE(e->animatorOn());
+    EXPECT_EQ(probe->woken, 1);
     MovePlayer({0, 0, -15});
     Step(3);
     EXPECT_FALSE(e->animatorOn());
+    EXPECT_EQ(probe->idled, 1);
     e->SetAgression("Player");
     Step(3);
     MovePlayer({0, 0, 6});
