@@ -54,6 +54,7 @@ void Spawn(const std::string& templateName, const Vec3& position, const Quat& ro
     if (fx && parent) fx->SetParent(parent, true);
 }
 
+// Easy (no scaling) without a game-state record.
 Provider::GameDifficult Difficulty() {
     const Provider* p = Provider::InstanceOrNull();
     return p ? p->gameDifficult : Provider::GameDifficult::easy;
@@ -132,7 +133,6 @@ void Enemy::SetDifficult() {
         default:
             return;
     }
-    if (!Provider::InstanceOrNull()) return;
     maxHp = Raised(maxHp, health);
     attackDamage = Raised(attackDamage, damage);
     specialAttackDamage = Raised(specialAttackDamage, damage);
