@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace ash::test {
 
 // Stands in for a wall monitor: the zone reaches monitors by operation name only.
@@ -224,6 +228,32 @@ TEST_F(EnemyTest, TheZoneWakesEnemiesAndPutsIdleOnesBackToSleep) {
     MovePlayer({0, 0, -15});
     Step(3);
     EXPECT_TRUE(e->animatorOn()) << "an engaged enemy stays awake";
+}
+
+}  // namespace
+}  // namespace ash::test
+
+namespace ash::test {
+namespace {
+
+TEST_F(EnemyTest, AModelVariantPicksOneOfItsMeshesAndAnEmptyListKeepsTheBody) {
+    struct Case {
+        std::vector<std::string> meshes;
+        std::vector<std::string> allowed;
+    } cases[] = {{{}, {"cube"}}, {{"sphere"}, {"sphere"}}, {{"sphere", "capsule"}, {"sphere", "capsule"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meshes.size());
+        GameObject* body = GameObject::Create("Body");
+        auto* r = body->AddComponent<MeshRenderer>();
+        r->mesh = "cube";
+        GameObject* model = GameObject::Create("model");
+        model->SetActive(false);  // woken below, once its fields are set
+        auto* v = model->AddComponent<EnemyModelVariants>();
+        v->meshRender = r;
+        v->meshes = c.meshes;
+        model->SetActive(true);
+        EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), r->mesh), c.allowed.end()) << r->mesh;
+    }
 }
 
 }  // namespace
