@@ -39,13 +39,6 @@ constexpr const char* kFallbackBloodFx = "fx/Enemy_Blood";
 constexpr const char* kFallbackSoulFx = "fx/Enemy_Soul";
 constexpr const char* kFallbackBloodSound = "Hit_Enemy";
 
-bool LevelEnginePresent() {
-    Scene& s = Engine::Get().activeScene();
-    for (auto& root : s.roots())
-        if (root->name == "_ENGINE_") return true;
-    return GameObject::Find("_ENGINE_") != nullptr;
-}
-
 void Spawn(const std::string& templateName, const Vec3& position, const Quat& rotation,
            GameObject* parent = nullptr) {
     const std::string name = enemy::TemplateNamed(templateName);
@@ -93,7 +86,7 @@ std::string TemplateNamed(const std::string& name) {
 void Enemy::Start() {
     if (!detector) detector = gameObject().FindChild("Detector");
     CalculateDistanceDetect();
-    if (!LevelEnginePresent()) {
+    if (!InPlayableLevel()) {
         // The editor's scene: placed enemies stay where they are put.
         inert_ = true;
         SetEnabled(false);
