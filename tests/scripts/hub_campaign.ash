@@ -8,6 +8,11 @@ scene DemonstrationLevel
 set /_ENGINE_ LevelEngine.levelTime 3725.9
 set /_ENGINE_ LevelEngine.aimShot 10
 set /_ENGINE_ LevelEngine.missShot 5
+# A cleared level: every enemy killed and the secret found.
+expect /_ENGINE_ LevelEngine.maxEnemy == 7
+set /_ENGINE_ LevelEngine.killEnemy 7
+expect /_ENGINE_ LevelEngine.maxSecret == 1
+set /_ENGINE_ LevelEngine.currSecret 1
 # The level's end notice asks for the panel.
 call /UI UI.LevelComplete
 expect-active /UI/WinPanel true
@@ -20,8 +25,8 @@ expect-active /UI/WinPanel false
 # A second Continue (a double tap reaching the control) commits nothing more.
 call /UI UI.WinPanelClickContinue
 expect /Provider Provider.nextLevel == 2
-# Enemies and secrets left behind, five misses, no damage taken: the 10 of the last alone.
-expect /Provider Provider.credit == 10
+# All enemies, all secrets and no damage: 15 + 25 + 10.
+expect /Provider Provider.credit == 50
 wait-until scene Hub 10
 expect /Provider Provider.gameType == Hub
 expect /Provider Provider.nextLevel == 2
