@@ -2,12 +2,15 @@
 #include "flow/LevelChecker.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/App.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/headless/ScriptRunner.h"
 
 #include <CLI/CLI.hpp>
+
+#include <sstream>
 
 #include <cstdlib>
 #include <iostream>
@@ -88,7 +91,24 @@ int main(int argc, char** argv) {
     app.add_option("--check-level", checkLevel,
                    "check a level file (or a level scene by name) for faults a player would meet, and exit")
         ->check(nonEmpty);
+    std::string window;
+    app.add_option("--window", window, "window size in pixels, WIDTHxHEIGHT (a phone: 2400x1080)")
+        ->check([](const std::string& v) -> std::string {
+            int w = 0, h = 0;
+            char x = 0;
+            std::istringstream in(v);
+            return (in >> w >> x >> h) && x == 'x' && in.eof() && w >= 320 && h >= 240 && w <= 8192 &&
+                           h <= 8192
+                       ? ""
+                       : "expected WIDTHxHEIGHT, e.g. 2400x1080";
+        });
     CLI11_PARSE(app, argc, argv);
+    if (!window.empty()) {
+        int w = 0, h = 0;
+        char x = 0;
+        std::istringstream(window) >> w >> x >> h;
+        ash::Screen::SetSize(w, h);
+    }
     if (!script.empty() || !checkLevel.empty()) headless = true;
 
     const ash::WindowedRunner* windowed = ash::App::windowedRunner();

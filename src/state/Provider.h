@@ -172,8 +172,10 @@ class Provider : public SingleInstance<Provider> {
     bool CheckSaveFileIsNotBroken(int32_t slot);
     int32_t GetLastWriteSlotForContinue();
     std::string GetLocalizationLevelName(const std::string& sceneName);
-    // Makes the slot whole again from whichever copy is readable (settings window).
-    void RepairSlot(int32_t slot);
+    // Makes the slot whole again from whichever copy is readable (settings window). True only when
+    // both copies are whole afterwards; otherwise `why` says what stood in the way.
+    bool RepairSlot(int32_t slot, std::string& why);
+    bool RepairSlot(int32_t slot);
 
     // --- scenario progress ---
     void SaveScenarioProgress(const std::string& sceneName);

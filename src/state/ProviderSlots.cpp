@@ -191,19 +191,35 @@ int32_t Provider::GetLastWriteSlotForContinue() {
     return best ? best->slotIndex : -1;
 }
 
-void Provider::RepairSlot(int32_t slot) {
-    if (!ValidSlot(slot)) return;
+bool Provider::RepairSlot(int32_t slot, std::string& why) {
+    why.clear();
+    if (!ValidSlot(slot)) {
+        why = fmt::format("there is no slot {}", slot);
+        return false;
+    }
     std::string main = SlotPath(slot, false), reserve = SlotPath(slot, true), text, error;
     // Never give up a readable copy for an unreadable one.
+    std::string target;
     if (ReadableCopy(reserve, text, error)) {
-        if (!files::WriteAtomic(main, text, &error))
-            Log::Warn("[Provider] repair of slot {}: {}", slot, error);
-    } else if (ReadableCopy(main, text, error)) {
-        if (!files::WriteAtomic(reserve, text, &error))
-            Log::Warn("[Provider] repair of slot {}: {}", slot, error);
+        target = main;
+    } else if (std::string reserveError = error; ReadableCopy(main, text, error)) {
+        target = reserve;
     } else {
-        Log::Warn("[Provider] slot {} cannot be repaired: neither copy is readable", slot);
+        why = fmt::format("neither copy is readable (reserve {}, main {})", reserveError, error);
+        Log::Warn("[Provider] slot {} cannot be repaired: {}", slot, why);
+        return false;
     }
+    if (!files::WriteAtomic(target, text, &error)) {
+        why = fmt::format("cannot write '{}': {}", target, error);
+        Log::Warn("[Provider] repair of slot {}: {}", slot, why);
+        return false;
+    }
+    return true;
+}
+
+bool Provider::RepairSlot(int32_t slot) {
+    std::string why;
+    return RepairSlot(slot, why);
 }
 
 }  // namespace ash

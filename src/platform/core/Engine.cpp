@@ -46,6 +46,7 @@ Engine::~Engine() {
     inFrame_ = false;
     pendingScene_.reset();
     auto destroyAll = [this](Scene& s) {
+        s.unloading_ = true;
         for (size_t i = 0; i < s.roots_.size(); ++i) DestroyTree(s.roots_[i].get());
         s.roots_.clear();
     };
@@ -86,6 +87,7 @@ void Engine::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
 void Engine::SwapScene(std::unique_ptr<Scene> scene) {
     {
         Scene& old = *active_;
+        old.unloading_ = true;
         for (size_t i = 0; i < old.roots_.size(); ++i) DestroyTree(old.roots_[i].get());
         old.roots_.clear();
     }
