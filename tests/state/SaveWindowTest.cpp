@@ -1,6 +1,7 @@
 // The save and load windows built from their templates, over real slot files.
 #include "state/StateTestSupport.h"
 
+#include "hud/UI.h"
 #include "platform/content/Content.h"
 #include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
@@ -133,6 +134,20 @@ TEST_F(SaveWindowTest, OverwritingWithoutAHudSavesThroughTheGameState) {
     save->ShowWindow();
     save->SaveGame(2);
     EXPECT_TRUE(p->CheckExistSaveFile(2));
+    EXPECT_FALSE(save->gameObject().activeSelf());
+}
+
+TEST_F(SaveWindowTest, AnOverwriteTheHudDoesNotWriteIsSavedAnywayAndSaid) {
+    GameObject::Create("HUD")->AddComponent<UI>();  // a HUD whose save button writes nothing
+    Step();
+    p->credit = 1;
+    p->SaveGame(2);
+    p->credit = 31337;
+    save->ShowWindow();
+    save->SaveGame(2);
+    save->Confirm();
+    EXPECT_TRUE(Log::Contains("the HUD did not write slot 2"));
+    EXPECT_NE(ReadFile(p->SlotPath(2, false)).find("Credit=\"31337\""), std::string::npos);
     EXPECT_FALSE(save->gameObject().activeSelf());
 }
 
