@@ -30,8 +30,7 @@
 namespace ash {
 
 namespace {
-const char* const kDifficultyButtons[] = {"Difficult/ButtonEasy", "Difficult/ButtonMedium",
-                                          "Difficult/ButtonHard"};
+const char* const kDifficultyButtons[] = {"ButtonEasy", "ButtonMedium", "ButtonHard"};
 const char* const kCompletePrefs[] = {"game_easy_complete", "game_medium_complete", "game_hard_complete"};
 const char* const kDifficultyNames[] = {"easy", "medium", "hard"};
 constexpr Color kCompleteColor{0.36f, 0.86f, 0.42f, 1};
