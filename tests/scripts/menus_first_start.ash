@@ -17,6 +17,8 @@ wait 3.2
 expect /Canvas MainMenu.openingDone == true
 expect-active /Canvas/Main/ButtonContinue false
 expect-active /Music true
+# The opening also read the achievements' progress (a first start has none yet).
+log-contains "[Achievements] no progress file"
 expect-text /Canvas/Main/ButtonNewGame/Text == "NEW GAME"
 click /Canvas/Main/ButtonNewGame
 expect-active /Canvas/Main false
