@@ -214,7 +214,8 @@ void MainMenu::SetCameraMode(int32_t mode) {
     // The last question: the control layout, the stored one offered first.
     ShowPanel("InterfaceType");
     const bool ashvale = settings::InterfaceStyle() == settings::kAshvaleStyle;
-    if (GameObject* b = FindUnder(gameObject().FindChild("InterfaceType"), ashvale ? "ButtonAshvale" : "ButtonClassic"))
+    if (GameObject* b =
+            FindUnder(gameObject().FindChild("InterfaceType"), ashvale ? "ButtonAshvale" : "ButtonClassic"))
         if (EventSystem* es = EventSystem::Current(); es && es->focusVisible()) es->SetSelectedGameObject(b);
 }
 
