@@ -340,7 +340,10 @@ def main_menu():
     preview = node("Preview", [rt((0.5, 1), (0.5, 1), (0, -100), (420, 150), (0.5, 1)), {"type": "Image", "color": "#0A1118FF", "raycastTarget": False},
                                {"type": "Animation", "playAutomatically": True, "clip": "Look",
                                 "clips": [{"name": "Look", "length": 3, "wrapMode": "Loop", "tracks": [
-                                    {"path": "Horizon", "property": "CanvasGroup.alpha", "keys": [[0, 0.35], [1.5, 1], [3, 0.35]], "interpolation": "Smooth"}]}]}], [
+                                    {"path": "Horizon", "property": "CanvasGroup.alpha", "keys": [[0, 0.35], [1.5, 1], [3, 0.35]], "interpolation": "Smooth"},
+                                    {"path": "Eye", "property": "RectTransform.anchoredPosition",
+                                     "keys": [[0, [-150, 0]], [0.75, [0, 40]], [1.5, [150, 0]], [2.25, [0, -40]], [3, [-150, 0]]],
+                                     "interpolation": "Smooth"}]}]}], [
         node("Horizon", [rt((0, 0.5), (1, 0.5), (0, 0), (-40, 2)), {"type": "Image", "color": "#E0B040FF", "raycastTarget": False}, {"type": "CanvasGroup"}]),
         text("Eye", "◉", size=40, color=INK, r=rt(size=(60, 60))),
         text("Arrows", "⇆   ⇅", size=26, color=MUTED, r=rt((0, 0), (1, 0), (0, 10), (0, 30), (0.5, 0))),
