@@ -259,6 +259,7 @@ void MainMenu::NewGame(const std::string& interfaceStyle) {
     if (AudioSource* a = Source(); a && startSound) a->PlayOneShot(startSound);
     HidePanel("InterfaceType");
     std::string level = FirstLevelScene();
+    Log::Info("[MainMenu] a new game on {} starts in '{}'", kDifficultyNames[diff], level);
     if (LoadingTips* l = loader.get())
         l->StartLoading(level, true);
     else
