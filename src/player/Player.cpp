@@ -501,7 +501,7 @@ void Player::Gamepad() {
         if (ui->menuOpen)
             ui->ContinueGame();
         else
-            ui->OpenMenu();
+            ui->ShowGameMenu();
     }
     if (Input::GetJoystickButtonDown(8)) ui->ClickOnRunButton();
 }

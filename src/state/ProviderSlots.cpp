@@ -64,20 +64,32 @@ void StartSceneLoad(const std::string& scene) {
 
 }  // namespace
 
-void Provider::SaveGame(int32_t slot) {
+Signal<const SaveFailure&>& Provider::SaveFailed() {
+    static Signal<const SaveFailure&> signal;
+    return signal;
+}
+
+bool Provider::SaveGame(int32_t slot) {
     if (!ValidSlot(slot)) {
         Log::Error("[Provider] SaveGame: there is no slot {}", slot);
-        return;
+        return false;
     }
     std::string text = save::BuildSaveText(*this);
     // Main copy first: while it is being replaced the reserve still holds the previous save whole.
-    for (bool reserve : {false, true}) {
-        std::string path = SlotPath(slot, reserve), error;
-        if (!files::WriteAtomic(path, text, &error))
-            Log::Error("[Provider] cannot write '{}': {}", path, error);
+    // When the main copy cannot be written the reserve is left alone, so both keep the last good save.
+    std::string path = SlotPath(slot, false), error;
+    if (!files::WriteAtomic(path, text, &error)) {
+        Log::Error("[Provider] slot {} was not saved: cannot write '{}': {}", slot, path, error);
+        SaveFailed().Emit(SaveFailure{slot, path, error});
+        return false;
     }
+    // The save is made once the main copy is whole; a reserve that lags behind is repaired later.
+    std::string reserve = SlotPath(slot, true);
+    if (!files::WriteAtomic(reserve, text, &error))
+        Log::Warn("[Provider] slot {}: the reserve copy '{}' was not updated: {}", slot, reserve, error);
     if (slot != 0 && gameType != GameType::Hub)
         if (GameObject* notice = save::FindObjectNamed("SaveNotification")) notice->SetActive(true);
+    return true;
 }
 
 void Provider::LoadGame(int32_t slot, bool fromReserve) {
