@@ -8,6 +8,9 @@ scene DemonstrationLevel
 set /_ENGINE_ LevelEngine.levelTime 3725.9
 set /_ENGINE_ LevelEngine.aimShot 10
 set /_ENGINE_ LevelEngine.missShot 5
+# The tallies of a level without enemies or secrets, whatever the demonstration level holds.
+set /_ENGINE_ LevelEngine.maxEnemy 0
+set /_ENGINE_ LevelEngine.maxSecret 0
 # The level's end notice asks for the panel.
 call /UI UI.LevelComplete
 expect-active /UI/WinPanel true
