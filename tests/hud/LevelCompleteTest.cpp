@@ -130,8 +130,11 @@ TEST_F(LevelCompleteTest, ASelectedLevelEndsInTheMenuWithoutCommitting) {
     ui->WinPanelClickContinue();
     EXPECT_EQ(provider->nextLevel, 1);
     EXPECT_EQ(provider->credit, 40);
-    for (int i = 0; i < 900 && SceneManager::GetActiveScene().name() != "MainMenu"; ++i) Step(1);
+    // The way leads to the main menu, where the next game starts from the menu's fresh record.
+    for (int i = 0; i < 600 && SceneManager::GetActiveScene().name() != "MainMenu"; ++i) Step(1);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "MainMenu");
+    ASSERT_NE(Provider::InstanceOrNull(), nullptr);
+    EXPECT_EQ(Provider::InstanceOrNull()->credit, 0);
 }
 
 namespace {

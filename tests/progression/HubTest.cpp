@@ -58,7 +58,8 @@ class HubTest : public ProgressionTest {
                                            R"({"objects": [{"name": "MenuMarker"}]})"));
         }
         ASSERT_TRUE(files::WriteAtomic(dir + "/scenes/build.json",
-                                       R"({"scenes": ["MainMenu", "Hub", "Level2", "Level3"]})"));
+                                       withMenu ? R"({"scenes": ["MainMenu", "Hub", "Level2", "Level3"]})"
+                                                : R"({"scenes": ["Hub", "Level2", "Level3"]})"));
         assetsDir = dir;
         RestartEngine();
         list = MakeList({Entry("FirstSteps", 10), Entry("FarGone", 10), Entry("FinishLine", 10)});
