@@ -1,4 +1,5 @@
 // The one executable: the game and the headless runner.
+#include "flow/LevelChecker.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/App.h"
 #include "platform/core/Engine.h"
@@ -47,6 +48,21 @@ int RunHeadlessDemo(ash::Engine& engine, const ash::RunOptions& o) {
     return 0;
 }
 
+// A path names a level file; a bare name a shipped level scene.
+int CheckLevel(const std::string& what) {
+    bool isFile = what.find('/') != std::string::npos || what.ends_with(".dl");
+    std::string error;
+    auto findings =
+        isFile ? ash::LevelChecker::CheckFile(what, error) : ash::LevelChecker::CheckScene(what, error);
+    if (!error.empty()) {
+        std::cerr << what << ": " << error << std::endl;
+        return 2;
+    }
+    for (const auto& f : findings) std::cout << what << ": " << f.Describe() << std::endl;
+    if (findings.empty()) std::cout << what << ": no faults found" << std::endl;
+    return findings.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,8 +79,11 @@ int main(int argc, char** argv) {
     app.add_option("--assets", assetsDir, "assets folder")->check(CLI::ExistingDirectory);
     app.add_option("--screenshot", run.screenshot, "render, write the last frame as PNG and exit");
     app.add_option("--frames", run.frames, "frames to run (with --screenshot: before the shot)");
+    std::string checkLevel;
+    app.add_option("--check-level", checkLevel,
+                   "check a level file (or a level scene by name) for faults a player would meet, and exit");
     CLI11_PARSE(app, argc, argv);
-    if (!script.empty()) headless = true;
+    if (!script.empty() || !checkLevel.empty()) headless = true;
 
     const ash::WindowedRunner* windowed = ash::App::windowedRunner();
     bool useWindow = !headless && windowed && HasDisplay();
@@ -87,6 +106,7 @@ int main(int argc, char** argv) {
     cfg.headless = !useWindow;
     ash::Engine engine(cfg);
 
+    if (!checkLevel.empty()) return CheckLevel(checkLevel);
     if (!script.empty()) {
         if (!run.scene.empty() && !LoadStart(run)) return 1;
         return ash::ScriptRunner::RunFile(script);
