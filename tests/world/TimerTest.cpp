@@ -72,7 +72,11 @@ TEST_F(TimerTest, ATimerThatNeedsActivationWaitsForItsStartAndTakesItsOwnDelay) 
     Timer* t = AddTimer(door, Timer::ActivationType::NeedActivation, 10);
     Seconds(3);
     EXPECT_FALSE(door->activeSelf());
-    t->StartTimerAfter(2);
+    // As a configured call or the runner names it: StartTimer with the seconds.
+    std::string result, error;
+    const Arg seconds = 2.f;
+    ASSERT_TRUE(Registry::Invoke(*t, "StartTimer", std::span<const Arg>(&seconds, 1), result, error))
+        << error;
     Seconds(1.9f);
     EXPECT_FALSE(door->activeSelf());
     Seconds(0.2f);
