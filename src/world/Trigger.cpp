@@ -23,10 +23,6 @@ bool IsPlayerCollider(const Collider& c) {
     return c.gameObject().CompareTag("Player");
 }
 
-bool InPlayableLevel() {
-    return GameObject::Find("_ENGINE_") != nullptr;
-}
-
 namespace {
 void PlayOn(AudioSource* source, const AudioClipRef& clip) {
     if (source && clip) source->PlayOneShot(clip);

@@ -2,6 +2,7 @@
 // A volume the player walks into: a secret zone, the level's end, a relay for configured calls, or an
 // analytics marker. It fires once; with EnterAndExit leaving undoes what entering showed and re-arms it.
 // Only colliders tagged "Player" count.
+#include "flow/LevelEngine.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/CallList.h"
 #include "platform/core/Component.h"
@@ -50,8 +51,6 @@ class TriggerActivation : public Component {
 
 // The volumes of this folder react to the player's colliders only.
 bool IsPlayerCollider(const Collider& c);
-// A playable level, as opposed to the level editor's scene: the scene has "_ENGINE_".
-bool InPlayableLevel();
 
 ASH_ENUM_NAMES(Trigger::TriggerType, {0, "Secret"}, {1, "EndLevel"}, {2, "CustomEvent"}, {3, "ADS"},
                {4, "SuperSecret"}, {5, "Analytic"});

@@ -24,6 +24,10 @@ TEST_F(LevelLoaderTest, LevelSceneHoldsTheFileRecordForRecord) {
          {"/Player", "/_ENGINE_", "/UI/Controller_AshvaleStyle/RunButton", "/_MINI_MAP"})
         EXPECT_NE(scene.Find(shellPart), nullptr) << shellPart;
 
+    // Each wing appends its own block to the file; the scene keeps the file's order within each group.
+    std::stable_sort(
+        file.records.begin(), file.records.end(),
+        [](const level::LevelRecord& a, const level::LevelRecord& b) { return a.container < b.container; });
     level::LevelDocument back = level::CaptureLevel(LevelLoader::Groups(scene), file.camera);
     // Wings are appended to the file as blocks of several containers; the scene keeps each
     // container's records in file order.

@@ -1,5 +1,5 @@
 // The secret button, its hidden wall and alarm zone; the portal and its destination.
-#include "world/WorldFixture.h"
+#include "world/TriggerFixture.h"
 
 #include "platform/animation/Animation.h"
 #include "platform/core/Log.h"

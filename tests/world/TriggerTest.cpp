@@ -1,6 +1,6 @@
 // Trigger volumes in a small level: secrets and their tally, the level end, configured calls,
 // analytics, and the relays that start configured calls.
-#include "world/WorldFixture.h"
+#include "world/TriggerFixture.h"
 
 #include "flow/LevelEngine.h"
 #include "platform/core/Prefs.h"

@@ -30,6 +30,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     dataDir_ = config_.dataDir.empty() ? files::DefaultDataDir() : config_.dataDir;
     assetsDir_ = config_.assetsDir.empty() ? std::string(ASH_SOURCE_ASSETS_DIR) : config_.assetsDir;
     files::CreateDirectories(dataDir_);
+    files::RemoveStaleTemporaries(dataDir_);
     Prefs::Open(dataDir_);
     uint32_t seed = config_.seed;
     if (seed == 0) seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());

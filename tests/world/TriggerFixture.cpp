@@ -1,4 +1,4 @@
-#include "world/WorldFixture.h"
+#include "world/TriggerFixture.h"
 
 #include "flow/LevelEngine.h"
 #include "platform/content/Content.h"
