@@ -19,6 +19,8 @@ walk-to -21 0 6
 use /_INTERACT/SecretButton
 expect /_INTERACT/SecretButton SecretButton.clicked == true
 expect-active /_LEVEL/Environment/SecretWall false
+# The floor behind the wall joins the navigation mesh over the next frames.
+wait 1
 walk-to -26 0 10
 expect /_ENGINE_ LevelEngine.currSecret == 1
 expect /_TECHNICAL/SecretTrigger Trigger._entered == true
@@ -52,6 +54,7 @@ expect-active /_TECHNICAL/PassageGate/Gate/Slab true
 wait 3.6
 expect-active /_TECHNICAL/PassageGate/Gate/Slab false
 expect /_TECHNICAL/PassageGate/Neon FloorNeonLamp.targetColor == Green
+wait 1
 # Through the open passage to the end of the level.
 walk-to -33 0 0
 expect /_TECHNICAL/EndLevelTrigger Trigger._entered == true

@@ -31,9 +31,6 @@ constexpr int EditorGizmo = 23;       // the editor's gizmo marker
 constexpr int Minimap = 24;           // minimap copies of level objects
 constexpr int Interactive = 25;       // monitors, chests, buttons: tapped, not shot
 constexpr int MinimapFog = 26;        // the minimap's fog plane
-constexpr int Mover = 27;             // solids that move or go away (gates, lifts, secret walls): block
-                                      // bodies and shots; left out of the navigation mesh, which holds
-                                      // the lasting level only
 
 constexpr int kCount = 32;
 
