@@ -53,20 +53,21 @@ expect /Provider Provider.ZPoint == 3
 expect-text /UI/UpgradeWindow/Window/Status/Health/Descr == "Maximum Health: 120"
 click /UI/UpgradeWindow/Window/ButtonClose
 expect-active /UI/UpgradeWindow/Window false
-# The credit bonus, then out through the south door to the next level. This build ships no second
-# level: the hub says so and stays as it was.
+# Past the last level the board says there is nowhere further to go.
+set /Provider Provider.nextLevel 13
+click /HUB/HubScreen/ButtonNextLevel
+expect-active /HUB/Menu/NOT_LEVEL true
+set /Provider Provider.nextLevel 2
+set-active /HUB/Menu/NOT_LEVEL false
+# The credit bonus (50), then out through the south door to the next level.
 click /HUB/Menu/BonusContainer/ButtonBONUS_Credit
-expect /Provider Provider.credit == 60
+expect /Provider Provider.credit == 100
 set /Provider Provider.resurrectBonusLimit 1
 set /Player Transform.position 8|1.1|3.5
 step 2
 axis Vertical -1
 wait 1.5
 axis Vertical clear
-log-contains "'Level2' is not in this build"
-expect /Provider Provider.resurrectBonusLimit == 1
-expect-active /HUB/Menu/NOT_LEVEL false
-# Past the last level the board says there is nowhere further to go.
-set /Provider Provider.nextLevel 13
-click /HUB/HubScreen/ButtonNextLevel
-expect-active /HUB/Menu/NOT_LEVEL true
+# The next level starts with fresh per-level allowances.
+wait-until scene Level2 15
+expect /Provider Provider.resurrectBonusLimit > 1
