@@ -1,11 +1,14 @@
 # The south wing of the demonstration level, played through: coins and supplies on the way in, a
 # green-locked door that only blinks until the card is found, and the chest behind it.
 seed 5
+# A quick, unsmoothed look, so the look stick turns the player in a few frames.
+pref float CameraSensetivity 200
+pref int CameraSmooth 0
 new-provider
 call /Provider Provider.SetNewGameValues standart
 set /Provider Provider.credit 0
 scene DemonstrationLevel
-step 2
+step 30
 expect /_ENGINE_ LevelEngine.maxCredit >= 3
 expect /_ENGINE_ LevelEngine.maxZ >= 1
 # On the standart difficulty a health pack of 25 heals 18.
