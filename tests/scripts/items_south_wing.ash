@@ -51,3 +51,16 @@ call /_INTERACT/ItemChest ItemChest.SpawnItem 1
 step 5
 expect /_ENGINE_ LevelEngine.superCredit == true
 expect /Provider Provider.credit == 260
+# Saved and loaded: the taken item stays taken, the chest and the card door come back open.
+call /Provider Provider.SaveGame 2
+set /_INTERACT/ItemChest ItemChest.opened false
+call /Provider Provider.LoadGame 2 false
+wait-until /Provider Provider.loadProcess == false 20
+expect /Provider Provider.loadProcess == false
+expect /_ITEM/Health Item.count == 18
+expect-active /_ITEM/Health false
+expect-active /_ITEM/CardGreen false
+expect /_INTERACT/ItemChest ItemChest.opened == true
+expect /_INTERACT/SlidingDoor OpenCloseDoor.opened == true
+expect /_INTERACT/MonitorCard InteractMonitorNew.opened == true
+expect /_ENGINE_ LevelEngine.greenCard == true
