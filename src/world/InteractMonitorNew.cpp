@@ -135,6 +135,11 @@ void InteractMonitorNew::Update() {
     if (monitor::DistanceToPlayer(gameObject(), true) <= kGamepadReach) ButtonOpen();
 }
 
+void InteractMonitorNew::OnDisable() {
+    // Switching the monitor off cancels the insertion's wait; the next press starts it again.
+    opening_ = false;
+}
+
 void InteractMonitorNew::ButtonOpen() {
     if (world::InEditorScene()) return;
     // An open door stays open, and a card going in is not pressed again.
