@@ -70,6 +70,7 @@ TEST_F(ChestTest, TheMinimapCopyAtTheSamePlaceOpensAndAMissingCopyIsSkipped) {
 
 TEST_F(ChestTest, AnItemNameWithoutATemplateSpawnsNothingAndSaysSoOnce) {
     ItemChest* chest = MakeChest(player->transform().position(), interact);
+    chest->item1name = "Credit";
     chest->item2name = "NoSuchItem";
     Log::ClearMemory();
     Step();
@@ -77,9 +78,12 @@ TEST_F(ChestTest, AnItemNameWithoutATemplateSpawnsNothingAndSaysSoOnce) {
     EXPECT_EQ(chest->item2, nullptr);
     EXPECT_EQ(Log::Count("NoSuchItem"), 1u);
 
+    int credits = level->maxCredit;
     GameObject* taken = chest->SpawnItem(0);
     ASSERT_NE(taken, nullptr);
-    EXPECT_EQ(taken->GetComponent<Item>()->type, Item::Type::health);
+    EXPECT_EQ(taken->GetComponent<Item>()->type, Item::Type::credit);
+    Step();
+    EXPECT_EQ(level->maxCredit, credits + 1) << "a chest's credit counts in the level's total";
     EXPECT_NEAR(taken->transform().position().y, player->transform().position().y - 1, 1e-5);
     EXPECT_EQ(chest->SpawnItem(1), nullptr);
     EXPECT_EQ(chest->SpawnItem(2), nullptr);
