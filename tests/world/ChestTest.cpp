@@ -87,6 +87,16 @@ TEST_F(ChestTest, AnItemNameWithoutATemplateSpawnsNothingAndSaysSoOnce) {
     EXPECT_NEAR(taken->transform().position().y, player->transform().position().y - 1, 1e-5);
     EXPECT_EQ(chest->SpawnItem(1), nullptr);
     EXPECT_EQ(chest->SpawnItem(2), nullptr);
+
+    // A level file's name is a name, never a way out of the item templates.
+    for (const char* bad : {"../HUD", "items/Health", "..", "Health.json", " Health"})
+        EXPECT_EQ(ItemChest::TemplateName(bad), "") << bad;
+    EXPECT_EQ(ItemChest::TemplateName("Ammo_Handgun-2"), "items/Ammo_Handgun-2");
+    ItemChest* sneaky = MakeChest(player->transform().position(), interact);
+    sneaky->item1name = "../HUD";
+    Step();
+    EXPECT_EQ(sneaky->item1, nullptr);
+    EXPECT_EQ(sneaky->SpawnItem(0), nullptr);
 }
 
 TEST_F(ChestTest, RestoringAnOpenedChestRunsItsAfterOpenCallsWithoutTheWindow) {
