@@ -176,10 +176,13 @@ void InteractMonitorNew::OpenProcess(bool immidiatly) {
             StartCoroutine(OpenDoorAfterInsertCard());
         }
     }
-    if (!targetDoorIdent.empty())
-        if (GameObject* map = GameObject::Find("/_MINI_MAP"))
-            if (GameObject* copy = map->FindChild(targetDoorIdent))
+    // The identifier is matched as a name, not read as a path ("#2", "a/b").
+    if (GameObject* map = targetDoorIdent.empty() ? nullptr : GameObject::Find("/_MINI_MAP"))
+        for (auto& copy : map->children())
+            if (copy->name == targetDoorIdent) {
                 if (auto* anim = copy->GetComponent<Animation>()) anim->Play();
+                break;
+            }
     openEvent.Run(this);
 }
 
