@@ -9,6 +9,7 @@
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "player/FirstPersonController.h"
@@ -62,17 +63,20 @@ Vec2 TurnTo(Player& p, const Vec3& target) {
     return {Wrap(wantYaw - haveYaw), wantPitch - havePitch};
 }
 
-// The gamepad's look stick, set so this frame's turn closes (most of) the gap.
+// The gamepad's look stick, set so the view closes the gap without overshooting. With smoothing on
+// the view trails the stick's aim, so it is pushed more gently.
 void Steer(Player& p, Vec2 turn) {
     float xs = 2, ys = 2;
+    bool smooth = false;
     if (FirstPersonController* c = p.fpsContoller.get())
-        if (MouseLook* m = c->m_MouseLook.get()) xs = m->XSensitivity, ys = m->YSensitivity;
-    // One frame at full stick turns 15 × XSensitivity degrees across and YSensitivity degrees up.
-    float across = std::clamp(turn.x * 0.5f / (15.f * std::max(xs, 0.01f)), -1.f, 1.f);
-    float up = std::clamp(turn.y * 0.5f / std::max(ys, 0.01f), -1.f, 1.f);
-    // A stick that is nearly centred still moves a little: small gaps are left alone.
-    if (std::abs(turn.x) < 0.3f) across = 0;
-    if (std::abs(turn.y) < 0.3f) up = 0;
+        if (MouseLook* m = c->m_MouseLook.get())
+            xs = m->XSensitivity, ys = m->YSensitivity, smooth = m->smooth;
+    // The smoothed view trails its aim by about ten physics steps: a gentler push keeps it from
+    // swinging past.
+    float gain = smooth ? 0.03f : 0.5f;
+    // One physics step at full stick aims 15 × XSensitivity degrees across and YSensitivity degrees up.
+    float across = std::clamp(turn.x * gain / (15.f * std::max(xs, 0.01f)), -1.f, 1.f);
+    float up = std::clamp(turn.y * gain / std::max(ys, 0.01f), -1.f, 1.f);
     Input::Backend()->OverrideAxis("Joy Y", across);
     Input::Backend()->OverrideAxis("Joy X", up);
 }
@@ -122,7 +126,7 @@ bool Face(CommandContext& ctx, Player& p, const std::function<Vec3()>& target, f
         [&] {
             Vec2 t = TurnTo(p, target());
             Steer(p, t);
-            return std::abs(t.x) < 1.5f && std::abs(t.y) < 2.5f;
+            return std::abs(t.x) < 2.f && std::abs(t.y) < 3.f;
         },
         seconds);
     LetGo();
@@ -146,6 +150,9 @@ ASH_COMMAND("walk-to", walk_to,
     auto flat = [](Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); };
     NavMeshPath path;
     size_t corner = 0;
+    // Arrival is judged at the feet, against the walkable floor under the goal.
+    float lift = 0;
+    if (auto* cc = p->GetComponent<CharacterController>()) lift = cc->height / 2 - cc->center.y;
     auto plan = [&] {
         corner = 0;
         return NavMesh::CalculatePath(p->transform().position(), goal, NavMesh::AllAreas, path) &&
@@ -153,21 +160,29 @@ ASH_COMMAND("walk-to", walk_to,
     };
     if (!plan())
         return ctx.Fail("no walkable path from " + Where(p->transform().position()) + " to " + Where(goal));
+    // The walkable point under the goal; a goal beside the floor (in a wall, over a drop) is an error.
+    const Vec3 end = path.corners.back();
+    if (flat(end, goal) > 1.f)
+        return ctx.Fail(Where(goal) + " is not on the walkable floor (nearest " + Where(end) + ")");
     float length = 0;
     for (size_t i = 1; i < path.corners.size(); ++i)
         length += glm::distance(path.corners[i - 1], path.corners[i]);
     if (limit <= 0) limit = 10 + length;
-    float best = flat(p->transform().position(), goal), sinceBetter = 0, sincePlan = 0;
+    // Stuck: hardly moved over the last three seconds.
+    Vec3 mark = p->transform().position();
+    float sinceMark = 0, sincePlan = 0;
     bool stuck = false;
     bool arrived = ctx.StepUntil(
         [&] {
             Vec3 at = p->transform().position();
-            float left = flat(at, goal);
-            if (left < 0.6f) return true;
-            if (left < best - 0.2f) best = left, sinceBetter = 0;
-            sinceBetter += kFrame;
+            if (flat(at, end) < 0.6f && std::abs(at.y - lift - end.y) < 1.f) return true;
+            sinceMark += kFrame;
             sincePlan += kFrame;
-            if (sinceBetter > 4) return stuck = true;
+            if (sinceMark > 3) {
+                if (glm::distance(at, mark) < 0.5f) return stuck = true;
+                mark = at;
+                sinceMark = 0;
+            }
             // Paths are re-planned now and then: pushes from enemies and doors move the player off them.
             if (sincePlan > 2) {
                 sincePlan = 0;
@@ -179,32 +194,40 @@ ASH_COMMAND("walk-to", walk_to,
             t.y = -ViewOf(*p).forward.y * 30;  // keep the view level while walking
             Steer(*p, t);
             Input::Backend()->OverrideAxis("Horizontal", 0);
-            Input::Backend()->OverrideAxis("Vertical", std::abs(t.x) < 35 ? 1.f : 0.2f);
+            float off = std::abs(t.x);
+            Input::Backend()->OverrideAxis("Vertical", off < 20 ? 1.f : off < 60 ? 0.4f : 0.f);
             return false;
         },
         limit);
     LetGo();
     ctx.Step(2);
-    if (arrived) return true;
-    return ctx.Fail(fmt::format("{} at {}, {:.2f} from {}", stuck ? "stuck" : "out of time",
+    if (arrived && !stuck) return true;
+    Vec3 next = corner < path.corners.size() ? path.corners[corner] : goal;
+    return ctx.Fail(fmt::format("{} at {}, {:.2f} from {} (heading for {})", stuck ? "stuck" : "out of time",
                                 Where(p->transform().position()), flat(p->transform().position(), goal),
-                                Where(goal)));
+                                Where(goal), Where(next)));
 }
+
+namespace {
+
+// Turns onto the object at `path`; false with the failure recorded.
+bool FaceObject(CommandContext& ctx, Player& p, const std::string& path) {
+    GameObject* go = ctx.Object(path);
+    if (!go) return false;
+    Ref<GameObject> target(go);
+    auto aim = [&] { return target ? AimPoint(*target) : Vec3{0, 0, 0}; };
+    if (Face(ctx, p, aim, 5)) return true;
+    Vec2 t = TurnTo(p, aim());
+    return ctx.Fail(fmt::format("could not turn onto {} in 5 s ({:.1f} degrees across, {:.1f} up to go)",
+                                path, t.x, t.y));
+}
+
+}  // namespace
 
 ASH_COMMAND("face", face, "face PATH: turns the view onto an object with the look stick", ctx) {
     if (ctx.args.size() != 1) return ctx.Fail("usage: face PATH");
     Player* p = ThePlayer(ctx);
-    GameObject* go = p ? ctx.Object(ctx.args[0]) : nullptr;
-    if (!go) return false;
-    Ref<GameObject> target(go);
-    if (!Face(
-            ctx, *p,
-            [&] {
-                return target ? AimPoint(*target) : Vec3{0, 0, 0};
-            },
-            5))
-        return ctx.Fail("could not turn onto " + ctx.args[0] + " in 5 s");
-    return true;
+    return p && FaceObject(ctx, *p, ctx.args[0]);
 }
 
 ASH_COMMAND("use", use,
@@ -213,16 +236,7 @@ ASH_COMMAND("use", use,
             ctx) {
     if (ctx.args.size() != 1) return ctx.Fail("usage: use PATH");
     Player* p = ThePlayer(ctx);
-    GameObject* go = p ? ctx.Object(ctx.args[0]) : nullptr;
-    if (!go) return false;
-    Ref<GameObject> target(go);
-    if (!Face(
-            ctx, *p,
-            [&] {
-                return target ? AimPoint(*target) : Vec3{0, 0, 0};
-            },
-            5))
-        return ctx.Fail("could not turn onto " + ctx.args[0] + " in 5 s");
+    if (!p || !FaceObject(ctx, *p, ctx.args[0])) return false;
     Vec2 middle{Screen::width() / 2.f, Screen::height() / 2.f};
     Input::Backend()->TouchDown(0, middle);
     ctx.Step(1);
