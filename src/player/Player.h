@@ -94,9 +94,12 @@ class Player : public SingleInstance<Player> {
     // Whether the player owns the firearm `name` in this level (the pistol always).
     bool HasWeapon(std::string_view name) const;
 
+    // Shows the control layout of the "InterfaceStyle" preference and binds the HUD to it (also when
+    // the settings change it during the level).
+    void SelectInterfaceStyle();
+
   private:
     void ApplyPreferences();
-    void SelectInterfaceStyle();
     void LoadWeapons(const Provider& p);
     void LoadPsi(const Provider& p);
     void ShowSwitchButtons();

@@ -16,14 +16,9 @@ GameObject* IdentComponent::FindLast(std::string_view ident) {
 }
 
 ASH_REGISTER(IdentComponent, Component) {
-    t.Field("ident", &IdentComponent::ident);
-    // Level files: after a secret wall (0), before the monitor (2); absent is no identifier.
-    t.Use(level::Record(
-        1, [](const IdentComponent& c, level::Attributes& a) { a.SetText("ident", c.ident); },
-        [](IdentComponent& c, const level::Attributes& a, std::string&) {
-            c.ident = a.Text("ident");
-            return true;
-        }));
+    t.Field("ident", &IdentComponent::ident, InLevel("ident"));
+    // Level files: after the wall (0).
+    t.Use(level::Fields(1));
 }
 
 }  // namespace ash

@@ -27,7 +27,7 @@ int32_t Item::Adjusted(Type type, int32_t count, int32_t difficulty) {
 }
 
 void Item::Start() {
-    if (!world::InPlayableLevel()) return;
+    if (!InPlayableLevel()) return;
     if (LevelEngine* level = LevelEngine::InstanceOrNull()) {
         if (type == Type::credit) ++level->maxCredit;
         if (type == Type::ZCoin) ++level->maxZ;

@@ -62,7 +62,7 @@ std::string ItemChest::TemplateName(const std::string& itemName) {
 }
 
 void ItemChest::Start() {
-    if (!world::InPlayableLevel()) return;
+    if (!InPlayableLevel()) return;
     item1 = FindItemTemplate(item1name, gameObject());
     item2 = FindItemTemplate(item2name, gameObject());
 }
@@ -85,7 +85,7 @@ void ItemChest::OnMouseDown() {
 }
 
 void ItemChest::TryOpen() {
-    if (!world::InPlayableLevel()) return;
+    if (!InPlayableLevel()) return;
     Player* player = Player::InstanceOrNull();
     GameObject& go = gameObject();
     if (!player || go.childCount() == 0) return;

@@ -1,13 +1,10 @@
 #pragma once
 // What kind of scene a world object sits in: a playable level (it has "_ENGINE_") or the level
 // editor's scene (its "UI" carries the editor). Items, chests and monitors act only in the first.
+#include "flow/LevelEngine.h"
 #include "platform/core/GameObject.h"
 
 namespace ash::world {
-
-inline bool InPlayableLevel() {
-    return GameObject::Find("_ENGINE_") != nullptr;
-}
 
 inline bool InEditorScene() {
     GameObject* ui = GameObject::Find("UI");

@@ -29,6 +29,11 @@ TEST_F(LevelLoaderTest, LevelSceneHoldsTheFileRecordForRecord) {
         file.records.begin(), file.records.end(),
         [](const level::LevelRecord& a, const level::LevelRecord& b) { return a.container < b.container; });
     level::LevelDocument back = level::CaptureLevel(LevelLoader::Groups(scene), file.camera);
+    // Wings are appended to the file as blocks of several containers; the scene keeps each
+    // container's records in file order.
+    std::stable_sort(
+        file.records.begin(), file.records.end(),
+        [](const level::LevelRecord& x, const level::LevelRecord& y) { return x.container < y.container; });
     ASSERT_EQ(back.records.size(), file.records.size());
     for (size_t i = 0; i < file.records.size(); ++i) {
         const level::LevelRecord &a = file.records[i], &b = back.records[i];

@@ -13,8 +13,8 @@ namespace ash::icongen {
 namespace {
 
 TEST(IconGenTest, CommittedIconsMatchTheirDescriptions) {
-    for (const char* folder :
-         {"/textures/achievements", "/textures/ui", "/textures/items", "/textures/items/mini"}) {
+    for (const char* folder : {"/textures/achievements", "/textures/ui", "/textures/hud", "/textures/items",
+                               "/textures/items/mini"}) {
         SCOPED_TRACE(folder);
         const std::string dir = test::AssetsDir() + folder;
         nlohmann::json doc =
@@ -53,6 +53,22 @@ TEST(IconGenTest, ShapesLandWhereTheDescriptionPutsThem) {
     EXPECT_EQ(at(70, 50)[0], 0) << "the cut-out";
     EXPECT_EQ(at(50, 5)[0], 255) << "the rim";
     EXPECT_EQ(at(50, 5)[1], 0);
+}
+
+TEST(IconGenTest, ABareGlyphHasNoBadgeBehindIt) {
+    auto d = nlohmann::json::parse(
+        R"({"badge": false, "layers": [{"color": "#FFFFFF", "shapes": [{"circle": [0.4, 0, 0.2]}]}]})");
+    std::string err;
+    auto px = Render(d, 100, err);
+    ASSERT_EQ(px.size(), 100u * 100u * 4u) << err;
+    auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * 100 + static_cast<size_t>(x)) * 4]; };
+    EXPECT_EQ(at(70, 50)[0], 255) << "the glyph";
+    EXPECT_EQ(at(70, 50)[3], 255);
+    EXPECT_EQ(at(30, 50)[3], 0) << "no disc where a badge would be";
+    EXPECT_EQ(at(50, 5)[3], 0) << "no rim";
+    err.clear();
+    EXPECT_TRUE(Render(nlohmann::json::parse(R"({"badge": 0, "layers": []})"), 64, err).empty());
+    EXPECT_NE(err.find("badge"), std::string::npos) << err;
 }
 
 TEST(IconGenTest, BadDescriptionsAreRefusedWithAReason) {

@@ -156,14 +156,23 @@ std::vector<uint8_t> Render(const nlohmann::json& d, int size, std::string& erro
         return {};
     }
     Rgba top{}, bottom{}, accent{};
-    if (!d.contains("background") || !d["background"].is_array() || d["background"].size() != 2) {
-        error = "background: expected two colours";
+    // A bare glyph (HUD controls) has no badge behind it: transparent around its shapes.
+    const nlohmann::json& badgeJ = d.value("badge", nlohmann::json(true));
+    if (!badgeJ.is_boolean()) {
+        error = "badge: expected true or false";
         return {};
     }
-    if (!ParseColor(d["background"][0], top, error, "background") ||
-        !ParseColor(d["background"][1], bottom, error, "background") ||
-        !ParseColor(d.value("accent", nlohmann::json()), accent, error, "accent"))
-        return {};
+    const bool badge = badgeJ.get<bool>();
+    if (badge) {
+        if (!d.contains("background") || !d["background"].is_array() || d["background"].size() != 2) {
+            error = "background: expected two colours";
+            return {};
+        }
+        if (!ParseColor(d["background"][0], top, error, "background") ||
+            !ParseColor(d["background"][1], bottom, error, "background") ||
+            !ParseColor(d.value("accent", nlohmann::json()), accent, error, "accent"))
+            return {};
+    }
     int pips = d.value("pips", 0);
     if (pips < 0 || pips > 5) {
         error = "pips: 0..5";
@@ -198,19 +207,23 @@ std::vector<uint8_t> Render(const nlohmann::json& d, int size, std::string& erro
         for (int col = 0; col < size; ++col) {
             V2 p{-1 + (static_cast<float>(col) + 0.5f) * px, 1 - (static_cast<float>(row) + 0.5f) * px};
             Rgba c{0, 0, 0, 0};
-            // Badge: gradient disc, a soft inner shade toward the rim, the accent rim.
             float r = Len(p);
-            float t = std::clamp((1 - p.y) / 2, 0.f, 1.f);
-            Rgba bg{top[0] + (bottom[0] - top[0]) * t, top[1] + (bottom[1] - top[1]) * t,
-                    top[2] + (bottom[2] - top[2]) * t, 1};
-            float shade = std::clamp((r - 0.55f) / 0.35f, 0.f, 1.f) * 0.35f;
-            for (size_t i = 0; i < 3; ++i) bg[i] *= 1 - shade;
-            c = Over(c, bg, cover(r - 0.96f));
-            c = Over(c, accent, cover(std::abs(r - 0.9f) - 0.055f));
+            if (badge) {
+                // Badge: gradient disc, a soft inner shade toward the rim, the accent rim.
+                float t = std::clamp((1 - p.y) / 2, 0.f, 1.f);
+                Rgba bg{top[0] + (bottom[0] - top[0]) * t, top[1] + (bottom[1] - top[1]) * t,
+                        top[2] + (bottom[2] - top[2]) * t, 1};
+                float shade = std::clamp((r - 0.55f) / 0.35f, 0.f, 1.f) * 0.35f;
+                for (size_t i = 0; i < 3; ++i) bg[i] *= 1 - shade;
+                c = Over(c, bg, cover(r - 0.96f));
+                c = Over(c, accent, cover(std::abs(r - 0.9f) - 0.055f));
+            }
+            // The drop shadow keeps a bare glyph legible over any scene.
             for (const Layer& l : layers)
-                c = Over(c, {0, 0, 0, 0.45f}, cover(LayerDistance(l, p - shadow)) * cover(r - 0.84f));
+                c = Over(c, {0, 0, 0, 0.45f},
+                         cover(LayerDistance(l, p - shadow)) * (badge ? cover(r - 0.84f) : 1.f));
             for (const Layer& l : layers) c = Over(c, l.color, cover(LayerDistance(l, p)));
-            for (int i = 0; i < pips; ++i) {
+            for (int i = 0; badge && i < pips; ++i) {
                 float x = (static_cast<float>(i) - static_cast<float>(pips - 1) / 2) * 0.17f;
                 c = Over(c, {0.05f, 0.05f, 0.07f, 1}, cover(Len(p - V2{x, -0.7f}) - 0.075f));
                 c = Over(c, accent, cover(Len(p - V2{x, -0.7f}) - 0.05f));

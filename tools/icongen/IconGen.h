@@ -9,6 +9,7 @@
 //        {"circle": [cx, cy, r]}, {"ring": [cx, cy, r, halfWidth]}, {"box": [cx, cy, hw, hh, round]},
 //        {"line": [x1, y1, x2, y2, halfWidth]}, {"poly": [x1, y1, x2, y2, ...]},
 //        ... any shape may add "cut": true to remove it from the shapes before it }]}]}
+// With "badge": false there is no disc, rim or pips: a bare glyph on transparency (HUD controls).
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>

@@ -126,14 +126,39 @@ bool TakesPointer(const GameObject& g) {
 // The front window: of the top-most screen canvas with one, the last child (drawn on top) that takes
 // the pointer. A loading screen or a message in front keeps the keys from the windows it covers.
 // `controls` receives the window's navigable controls in tree order.
+// A window opened over the rest of its window: a shown, stretched element whose own picture takes the
+// pointer (the dimmed backdrop of a dialog inside a settings window). The top-most one in the subtree.
+GameObject* CoverIn(GameObject& g) {
+    auto& kids = g.children();
+    for (size_t i = kids.size(); i-- > 0;) {
+        GameObject& k = *kids[i];
+        if (!k.activeInHierarchy() || !GroupStateOf(&k).blocksRaycasts) continue;
+        if (GameObject* deeper = CoverIn(k)) return deeper;
+        auto* rt = k.GetComponent<RectTransform>();
+        bool stretched = rt && rt->anchorMin == Vec2(0, 0) && rt->anchorMax == Vec2(1, 1);
+        bool blocks = false;
+        for (auto& c : k.components())
+            if (auto* gr = dynamic_cast<const Graphic*>(c.get()); gr && gr->enabled() && gr->raycastTarget)
+                blocks = true;
+        if (stretched && blocks) return &k;
+    }
+    return nullptr;
+}
+
 GameObject* FrontWindow(std::vector<GameObject*>& controls) {
     for (auto& ch : InputCanvases({0, 0})) {
         if (ch.canvas->worldSpace()) continue;
         auto& kids = ch.canvas->gameObject().children();
         for (size_t i = kids.size(); i-- > 0;) {
             if (!TakesPointer(*kids[i])) continue;
-            CollectNavigable(*kids[i], controls);
-            if (!controls.empty()) return kids[i].get();
+            // The keys work the dialog on top, not the window under it.
+            GameObject* window = kids[i].get();
+            if (GameObject* cover = CoverIn(*window)) {
+                CollectNavigable(*cover, controls);
+                if (!controls.empty()) return cover;
+            }
+            CollectNavigable(*window, controls);
+            if (!controls.empty()) return window;
             break;
         }
     }

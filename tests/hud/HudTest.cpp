@@ -1,0 +1,251 @@
+#include "hud/HudFixture.h"
+
+#include "hud/NotificationFab.h"
+#include "localization/LanguageEngine.h"
+#include "platform/core/Prefs.h"
+#include "platform/content/SceneManager.h"
+#include "world/ItemChest.h"
+
+#include <cmath>
+
+namespace ash::test {
+
+namespace {
+bool Near(const Color& a, const Color& b) {
+    return std::fabs(a.r - b.r) < 1e-4f && std::fabs(a.g - b.g) < 1e-4f && std::fabs(a.b - b.b) < 1e-4f &&
+           std::fabs(a.a - b.a) < 1e-4f;
+}
+}  // namespace
+
+TEST_F(HudTest, SixTextNoticeFollowsTheLanguageAndEachCopyLeavesOnItsOwnTime) {
+    auto* lang = GameObject::Create("_LANG")->AddComponent<LanguageEngine>();
+    hud->notificationFab = "hud/Notification";
+    hud->notificationPanel = GameObject::Create("NotificationPanel", &hud->gameObject());
+    GameObject* panel = hud->notificationPanel.get();
+    using L = LanguageEngine::Language;
+    struct Case {
+        L language;
+        const char* ru;
+        const char* kor;
+        const char* shown;
+    };
+    for (Case c : {Case{L::korean, "ру", "", "en"}, Case{L::korean, "ру", "ko", "ko"},
+                   Case{L::russian, "", "ko", ""}, Case{L::russian, "ру", "", "ру"},
+                   Case{L::japanese, "ру", "ko", "en"}, Case{L::arabic, "ру", "ko", "en"}}) {
+        lang->language = c.language;
+        hud->ShowNotification(c.ru, "en", "", "", "", c.kor);
+        GameObject* last = panel->GetChild(panel->childCount() - 1);
+        EXPECT_EQ(last->FindChild("Text")->GetComponent<Text>()->text, c.shown)
+            << static_cast<int>(c.language) << " ru=" << c.ru << " kor=" << c.kor;
+    }
+    // All six are on screen together, then go after their display time and hide clip.
+    Step();
+    EXPECT_EQ(panel->childCount(), 6u);
+    float shown = panel->GetChild(0)->GetComponent<NotificationFab>()->timer;
+    Step(static_cast<int>((shown + 0.5f) * 60));
+    EXPECT_EQ(panel->childCount(), 0u);
+}
+
+TEST_F(HudTest, ClipGaugeBlendsFromRedToBlueAndAnEmptyCapacityReadsEmpty) {
+    GameObject* layout = Obj("Controller_AshvaleStyle");
+    Image* gauge = Add<Image>("Controller_AshvaleStyle/ShootButton/ClipGauge");
+    hud->BindController(layout);
+    const Color empty{1, 0, 0, 0.8f}, full{0.22f, 0.85f, 1, 0.8f};
+    const Color half{0.61f, 0.425f, 0.5f, 0.8f};
+    struct Case {
+        int clip, capacity;
+        float fill;
+        Color color;
+    };
+    for (Case c : {Case{0, 12, 0, empty}, Case{6, 12, 0.5f, half}, Case{12, 12, 1, full},
+                   Case{0, 0, 0, empty}, Case{5, 0, 0, empty}}) {
+        hud->UpdateMainShootButtonInfo(c.clip, c.capacity);
+        SCOPED_TRACE(std::to_string(c.clip) + "/" + std::to_string(c.capacity));
+        EXPECT_FLOAT_EQ(gauge->fillAmount(), c.fill);
+        EXPECT_TRUE(Near(gauge->color, c.color))
+            << gauge->color.r << " " << gauge->color.g << " " << gauge->color.b << " " << gauge->color.a;
+    }
+}
+
+TEST_F(HudTest, TheInventoryShowsOnlyTheRedShotgunWhenBothAreOwned) {
+    provider->shotgun = true;
+    provider->redShotgun = true;
+    Add<Image>("ButtonInventory/_active")->gameObject().SetActive(false);
+    MakePlayer();
+    Step();
+    hud->ShowInventory();
+    EXPECT_TRUE(inventory->activeSelf());
+    EXPECT_TRUE(Shown("ButtonInventory/_active"));
+    EXPECT_FALSE(inventory->FindChild("ButtonShotgun")->activeSelf());
+    EXPECT_TRUE(inventory->FindChild("ButtonRedShotgun")->activeSelf());
+    EXPECT_TRUE(inventory->FindChild("ButtonHandgun")->activeSelf());
+    EXPECT_FALSE(inventory->FindChild("ButtonQuasar")->activeSelf());
+    hud->ShowInventory();
+    EXPECT_FALSE(inventory->activeSelf());
+    EXPECT_FALSE(Shown("ButtonInventory/_active"));
+}
+
+TEST_F(HudTest, TheChestWindowGivesOnlyWhileItIsOpen) {
+    MakePlayer();
+    GameObject* window = GameObject::Create("ItemSelector", &hud->gameObject());
+    window->SetActive(false);
+    hud->itemSelectorWindow = window;
+    // The item "templates": marked with an outline so their copies can be counted.
+    GameObject* medkit = GameObject::Create("Medkit");
+    medkit->AddComponent<Outline>();
+    GameObject* ammo = GameObject::Create("Ammo");
+    ammo->AddComponent<Outline>();
+    ItemChest* chest = GameObject::Create("ItemChest")->AddComponent<ItemChest>();
+    Step();
+    chest->item1 = medkit;
+    chest->item2 = ammo;
+    auto copies = [] { return FindObjectsOfType<Outline>(true).size() - 2; };
+
+    struct Case {
+        int take;  // -1: both
+        size_t made;
+    };
+    for (Case c : {Case{2, 0}, Case{-1, 2}, Case{0, 1}, Case{1, 1}, Case{-2, 0}}) {
+        size_t before = copies();
+        hud->ShowItemSelector(chest);
+        EXPECT_TRUE(window->activeSelf());
+        if (c.take == -1)
+            hud->TakeBothItems();
+        else
+            hud->TakeItem(c.take);
+        EXPECT_EQ(copies() - before, c.made) << c.take;
+        EXPECT_FALSE(window->activeSelf());
+        // A late second press on the closed window copies nothing more.
+        hud->TakeItem(0);
+        hud->TakeBothItems();
+        EXPECT_EQ(copies() - before, c.made) << c.take;
+        EXPECT_EQ(hud->currChest.get(), nullptr);
+    }
+}
+
+class ResurrectionTest : public HudTest {
+  protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        Add<Text>("ResurrectPanel/MAIN/ButtonResurrect/_count");
+        Add<Text>("ResurrectPanel/TIMER/_time");
+        Add<Image>("DeathPanel/ButtonLoadGameFromLastSave/Warning");
+        Add<Button>("DeathPanel/ButtonLoadGameFromLastSave");
+        Add<Image>("DeathPanel/ButtonLoadGameFromCheckpoint/Warning");
+        Add<Button>("DeathPanel/ButtonLoadGameFromCheckpoint");
+        Obj("ResurrectPanel")->SetActive(false);
+        Obj("DeathPanel")->SetActive(false);
+        MakePlayer();
+        Step();
+        player->SetHealth(0);
+    }
+};
+
+TEST_F(ResurrectionTest, TheCountdownRunsOnRealTimeWhilePausedAndSpendsOneAllowance) {
+    provider->resurrectBonusLimit = 2;
+    hud->ShowResurrectPanel();
+    EXPECT_TRUE(Shown("ResurrectPanel"));
+    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_TRUE(TextAt("ResurrectPanel/MAIN/ButtonResurrect/_count").ends_with(": 2/2"));
+    hud->ResurrectPanelClickContinue();
+    EXPECT_FALSE(Shown("ResurrectPanel/MAIN"));
+    EXPECT_EQ(TextAt("ResurrectPanel/TIMER/_time"), "3");
+    // 0.1 s frames of real time: the count shows each whole second, never 0.
+    std::string seen;
+    for (int frame = 0; frame < 40 && Shown("ResurrectPanel"); ++frame) {
+        Step(1, 0.1f);
+        std::string now = TextAt("ResurrectPanel/TIMER/_time");
+        if (seen.empty() || seen.back() != now.back()) seen += now;
+        if (frame < 28) {
+            EXPECT_TRUE(Shown("ResurrectPanel")) << frame;
+        }
+    }
+    EXPECT_EQ(seen, "321");
+    EXPECT_FALSE(Shown("ResurrectPanel"));
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_FLOAT_EQ(player->hp, 50);
+    EXPECT_EQ(provider->resurrectBonusLimit, 1);
+    hud->ShowResurrectPanel();
+    EXPECT_TRUE(TextAt("ResurrectPanel/MAIN/ButtonResurrect/_count").ends_with(": 1/2"));
+}
+
+TEST_F(ResurrectionTest, DecliningDiesExactlyOnce) {
+    provider->resurrectBonusLimit = 2;
+    int deaths = Prefs::GetInt("PLAYER_DEATH_COUNT", 0);
+    hud->ShowResurrectPanel();
+    hud->ResurrectPanelClickDeath();
+    hud->ResurrectPanelClickDeath();
+    Step();
+    EXPECT_EQ(Prefs::GetInt("PLAYER_DEATH_COUNT", 0), deaths + 1);
+    EXPECT_TRUE(player->_death);
+    EXPECT_TRUE(Shown("DeathPanel"));
+    EXPECT_FALSE(Shown("ResurrectPanel"));
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(provider->resurrectBonusLimit, 2);
+    EXPECT_EQ(analytics->Count("Player_Death"), 1u);
+}
+
+TEST_F(ResurrectionTest, WithoutSavesTheDeathPanelMarksBothLoadChoicesUnusable) {
+    hud->ShowDeathPanel();
+    for (const char* choice :
+         {"DeathPanel/ButtonLoadGameFromLastSave", "DeathPanel/ButtonLoadGameFromCheckpoint"}) {
+        EXPECT_FALSE(Obj(choice)->GetComponent<Button>()->IsInteractable()) << choice;
+        EXPECT_TRUE(Shown(std::string(choice) + "/Warning")) << choice;
+    }
+    // A press anyway loads nothing and reports nothing.
+    hud->DeathPanelLoadFromCheckpoint();
+    hud->DeathPanelLoadFromLastSave();
+    EXPECT_EQ(analytics->Count("death_window_action"), 0u);
+}
+
+TEST_F(HudTest, RescueButtonsGiveOnlyWhileTheirAllowanceLasts) {
+    Add<Text>("BonusHealthButton/_count");
+    Add<Text>("BonusPistolAmmoButton/_count");
+    MakePlayer();
+    Step();
+    struct Case {
+        int allowance;
+        float hpAfter;
+        int allowanceAfter;
+        int bagAfter;
+    };
+    for (Case c : {Case{5, 70, 4, 15}, Case{1, 70, 0, 15}, Case{0, 40, 0, 0}, Case{-1, 40, -1, 0}}) {
+        SCOPED_TRACE(c.allowance);
+        player->SetHealth(40);
+        Gun("Handgun")->maxAmmo = 100;
+        Gun("Handgun")->SetAmmo(0);
+        provider->healthBonusLimit = c.allowance;
+        provider->ammoBonusLimit = c.allowance;
+        hud->ShowBonusHealthButton();
+        EXPECT_EQ(Shown("BonusHealthButton"), c.allowance > 0);
+        if (c.allowance > 0) {
+            EXPECT_TRUE(
+                TextAt("BonusHealthButton/_count").ends_with(": " + std::to_string(c.allowance) + "/5"));
+        }
+        hud->ClickBonusHealthButton();
+        EXPECT_FLOAT_EQ(player->hp, c.hpAfter);
+        EXPECT_EQ(provider->healthBonusLimit, c.allowanceAfter);
+        EXPECT_FALSE(Shown("BonusHealthButton"));
+        hud->ShowBonusAmmoButton();
+        EXPECT_EQ(Shown("BonusPistolAmmoButton"), c.allowance > 0);
+        hud->ClickBonusAmmoButton();
+        EXPECT_EQ(Gun("Handgun")->bagAmmo, c.bagAfter);
+        EXPECT_EQ(provider->ammoBonusLimit, c.allowanceAfter);
+        EXPECT_FALSE(Shown("BonusPistolAmmoButton"));
+    }
+}
+
+TEST_F(HudTest, OnlyDigitsNamingALevelOfTheBuildListSelectALevel) {
+    assetsDir = FixtureDir("hud");
+    RestartEngine();
+    struct Case {
+        const char* typed;
+        const char* scene;
+    };
+    for (Case c : {Case{"2", "Level2"}, Case{"10", "Level10"}, Case{"3", ""}, Case{"", ""}, Case{"1New", ""},
+                   Case{"2 ", ""}, Case{"-2", ""}, Case{"../MainMenu", ""}, Case{"2/../../x", ""},
+                   Case{"99999999999999999999", ""}})
+        EXPECT_EQ(UI::LevelSceneFor(c.typed), c.scene) << c.typed;
+}
+
+}  // namespace ash::test
