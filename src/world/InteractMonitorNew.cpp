@@ -17,7 +17,6 @@
 #include "state/RecordHandlers.h"
 #include "world/IdentComponent.h"
 #include "world/OpenCloseDoor.h"
-#include "world/WorldScene.h"
 
 #include <glm/geometric.hpp>
 
@@ -65,6 +64,12 @@ const char* CardName(CardLock lock) {
     }
 }
 
+// The level editor's scene: its "UI" carries the editor.
+bool InEditorScene() {
+    GameObject* ui = GameObject::Find("UI");
+    return ui && ui->GetComponentByTypeName("LevelEditor");
+}
+
 template <class T>
 void Switch(GameObject* go, bool on) {
     if (T* c = go ? go->GetComponent<T>() : nullptr) c->SetEnabled(on);
@@ -98,7 +103,7 @@ void InteractMonitorNew::ResolveDoor() {
 }
 
 void InteractMonitorNew::Start() {
-    if (!world::InEditorScene()) {
+    if (!InEditorScene()) {
         if (disableCollider)
             if (auto* box = GetComponent<BoxCollider>()) box->SetEnabled(false);
         if (GameObject* c = canvas.get())
@@ -141,7 +146,7 @@ void InteractMonitorNew::OnDisable() {
 }
 
 void InteractMonitorNew::ButtonOpen() {
-    if (world::InEditorScene()) return;
+    if (InEditorScene()) return;
     // An open door stays open, and a card going in is not pressed again.
     if (opened || opening_) return;
     if (monitor::DistanceToPlayer(gameObject(), true) > kReach) return;

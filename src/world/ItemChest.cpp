@@ -1,6 +1,7 @@
 #include "world/ItemChest.h"
 
 #include "editor/LevelFile.h"
+#include "flow/LevelEngine.h"
 #include "hud/UI.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/Audio.h"
@@ -14,7 +15,6 @@
 #include "player/Player.h"
 #include "progression/Achievements.h"
 #include "state/RecordHandlers.h"
-#include "world/WorldScene.h"
 
 #include <algorithm>
 #include <cctype>
