@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "player/Player.h"
 #include "state/RecordHandlers.h"
 #include "world/IdentComponent.h"
@@ -61,7 +62,11 @@ void SecretButton::PressEffect() {
 
 void SecretButton::OpenProcess() {
     FindDoor();  // a save may open the secret before this button has started
-    if (GameObject* wall = door.get()) wall->SetActive(false);
+    if (GameObject* wall = door.get(); wall && wall->activeSelf()) {
+        wall->SetActive(false);
+        // The way behind the wall can be walked now.
+        if (NavigationSystem* nav = NavigationSystem::Current()) nav->RequestRebake();
+    }
     if (GameObject* zone = alarmZone.get()) zone->SetActive(false);
     ShowAlarm(false);
     clicked = true;
