@@ -22,8 +22,6 @@ constexpr int EditorPreview = 13;     // the editor's brush preview: no editor r
 constexpr int Wall = 14;              // walls and solid level blocks
 constexpr int Floor = 15;             // floor tiles: placeable-on, not selectable by a click
 constexpr int Player = 16;            // the player's body: sight rays and editor selection pass it
-constexpr int Door = 17;              // sliding doors: solid and shot, but left out of navigation bakes
-                                      // so that paths run through a door once it opens
 constexpr int Pickup = 18;            // items lying in the level
 constexpr int PlayerProjectile = 19;  // the player's projectiles
 constexpr int Enemy = 20;             // enemy bodies: shots hit them, sight rays pass them
