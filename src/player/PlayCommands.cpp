@@ -281,7 +281,7 @@ ASH_COMMAND("fight", fight,
     };
     auto alive = [](const GameObject* g) {
         const Enemy* e = g ? g->GetComponent<Enemy>() : nullptr;
-        return e && !e->dead() && g->activeInHierarchy();
+        return e && !e->dead() && e->hp > 0 && g->activeInHierarchy();
     };
     bool over = ctx.StepUntil(
         [&] {
@@ -297,7 +297,7 @@ ASH_COMMAND("fight", fight,
             if (!target) {
                 float nearest = range;
                 for (Enemy* e : FindObjectsOfType<Enemy>()) {
-                    if (e->dead()) continue;
+                    if (e->dead() || e->hp <= 0 || !e->gameObject().activeInHierarchy()) continue;
                     float d = glm::distance(e->transform().position(), p->transform().position());
                     if (d < nearest && InSight(*p, e->gameObject())) nearest = d, target = &e->gameObject();
                 }
@@ -327,7 +327,16 @@ ASH_COMMAND("fight", fight,
     ctx.Step(2);
     ctx.Print(fmt::format("fight: {} enemies killed", kills));
     if (p->_death) return ctx.Fail("the player died in the fight");
-    if (!over) return ctx.Fail(fmt::format("enemies still in sight after {} s", limit));
+    if (!over) {
+        const GameObject* t = target.get();
+        if (!t)
+            for (Enemy* e : FindObjectsOfType<Enemy>())
+                if (!e->dead() && e->hp > 0 && InSight(*p, e->gameObject())) t = &e->gameObject();
+        const Enemy* e = t ? t->GetComponent<Enemy>() : nullptr;
+        return ctx.Fail(fmt::format("enemies still in sight after {} s ({} at {}, health {})", limit,
+                                    t ? t->Path() : "none", t ? Where(t->transform().position()) : "-",
+                                    e ? e->hp : 0.f));
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "localization/QARNLocalizator.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"
@@ -30,7 +31,15 @@ void SecretButton::Start() {
 
 void SecretButton::FindDoor() {
     if (door || !InPlayableLevel() || targetDoorIdent.empty()) return;
-    door = IdentComponent::FindLast(targetDoorIdent);
+    // The last object with the identifier; a level wall (the scripted levels' "Wall") wins over others.
+    GameObject* last = nullptr;
+    GameObject* lastWall = nullptr;
+    for (IdentComponent* id : FindObjectsOfType<IdentComponent>()) {
+        if (id->ident != targetDoorIdent) continue;
+        last = &id->gameObject();
+        if (last->GetComponentByTypeName("Wall")) lastWall = last;
+    }
+    door = lastWall ? lastWall : last;
 }
 
 void SecretButton::OnMouseDown() {

@@ -2,6 +2,8 @@
 # hall, climb to the gallery, find the secret and the green card upstairs, come back down past the
 # checkpoint, open the card door at its monitor, clear the last hall and walk into the exit.
 seed 1
+# Aim as a player who turned camera smoothing off in the settings.
+pref int CameraSmooth 0
 scene Level1New
 step 30
 expect /_ENGINE_ LevelEngine.maxEnemy == 4
