@@ -17,7 +17,6 @@
 #include "state/RecordHandlers.h"
 #include "world/IdentComponent.h"
 #include "world/OpenCloseDoor.h"
-#include "world/WorldScene.h"
 
 #include <glm/geometric.hpp>
 
@@ -65,6 +64,12 @@ const char* CardName(CardLock lock) {
     }
 }
 
+// The level editor's scene: its "UI" carries the editor.
+bool InEditorScene() {
+    GameObject* ui = GameObject::Find("UI");
+    return ui && ui->GetComponentByTypeName("LevelEditor");
+}
+
 template <class T>
 void Switch(GameObject* go, bool on) {
     if (T* c = go ? go->GetComponent<T>() : nullptr) c->SetEnabled(on);
@@ -98,7 +103,7 @@ void InteractMonitorNew::ResolveDoor() {
 }
 
 void InteractMonitorNew::Start() {
-    if (!world::InEditorScene()) {
+    if (!InEditorScene()) {
         if (disableCollider)
             if (auto* box = GetComponent<BoxCollider>()) box->SetEnabled(false);
         if (GameObject* c = canvas.get())
@@ -135,8 +140,13 @@ void InteractMonitorNew::Update() {
     if (monitor::DistanceToPlayer(gameObject(), true) <= kGamepadReach) ButtonOpen();
 }
 
+void InteractMonitorNew::OnDisable() {
+    // Switching the monitor off cancels the insertion's wait; the next press starts it again.
+    opening_ = false;
+}
+
 void InteractMonitorNew::ButtonOpen() {
-    if (world::InEditorScene()) return;
+    if (InEditorScene()) return;
     // An open door stays open, and a card going in is not pressed again.
     if (opened || opening_) return;
     if (monitor::DistanceToPlayer(gameObject(), true) > kReach) return;
@@ -171,10 +181,13 @@ void InteractMonitorNew::OpenProcess(bool immidiatly) {
             StartCoroutine(OpenDoorAfterInsertCard());
         }
     }
-    if (!targetDoorIdent.empty())
-        if (GameObject* map = GameObject::Find("/_MINI_MAP"))
-            if (GameObject* copy = map->FindChild(targetDoorIdent))
+    // The identifier is matched as a name, not read as a path ("#2", "a/b").
+    if (GameObject* map = targetDoorIdent.empty() ? nullptr : GameObject::Find("/_MINI_MAP"))
+        for (auto& copy : map->children())
+            if (copy->name == targetDoorIdent) {
                 if (auto* anim = copy->GetComponent<Animation>()) anim->Play();
+                break;
+            }
     openEvent.Run(this);
 }
 

@@ -50,6 +50,7 @@ class InteractMonitorNew : public Component {
 
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
     void ButtonOpen();
     void OpenProcess(bool immidiatly);

@@ -5,7 +5,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
 #include "state/Provider.h"
-#include "world/WorldScene.h"
 
 namespace ash {
 

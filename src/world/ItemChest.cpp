@@ -1,6 +1,7 @@
 #include "world/ItemChest.h"
 
 #include "editor/LevelFile.h"
+#include "flow/LevelEngine.h"
 #include "hud/UI.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/Audio.h"
@@ -14,8 +15,9 @@
 #include "player/Player.h"
 #include "progression/Achievements.h"
 #include "state/RecordHandlers.h"
-#include "world/WorldScene.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <vector>
@@ -29,6 +31,11 @@ constexpr Color kWhite{1, 1, 1, 1};
 const GameObject* FindItemTemplate(const std::string& itemName, const GameObject& chest) {
     if (itemName.empty()) return nullptr;
     std::string name = ItemChest::TemplateName(itemName);
+    if (name.empty()) {
+        Log::Warn("[ItemChest] {}: \"{}\" is not an item name; that item cannot be taken", chest.Path(),
+                  itemName);
+        return nullptr;
+    }
     if (!Content::HasTemplate(name)) {
         Log::Warn("[ItemChest] {}: no item template \"{}\"; that item cannot be taken", chest.Path(), name);
         return nullptr;
@@ -47,7 +54,11 @@ std::vector<GameObject*> ChestsUnder(const char* root) {
 }  // namespace
 
 std::string ItemChest::TemplateName(const std::string& itemName) {
-    return itemName.empty() ? std::string() : "items/" + itemName;
+    // Names come from level files: a plain template name, never a path.
+    bool plain = !itemName.empty() && std::all_of(itemName.begin(), itemName.end(), [](char ch) {
+        return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-';
+    });
+    return plain ? "items/" + itemName : std::string();
 }
 
 void ItemChest::Start() {

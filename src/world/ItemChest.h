@@ -41,7 +41,8 @@ class ItemChest : public Component {
     // player's collider picks it up. Null, with nothing created, when that item has no template.
     GameObject* SpawnItem(int32_t index);
 
-    // The template a chest item name stands for ("items/<name>"); empty for an empty name.
+    // The template a chest item name stands for ("items/<name>"); empty unless the name is a plain
+    // name (letters, digits, '_' and '-').
     static std::string TemplateName(const std::string& itemName);
 
   private:

@@ -70,6 +70,7 @@ TEST_F(ChestTest, TheMinimapCopyAtTheSamePlaceOpensAndAMissingCopyIsSkipped) {
 
 TEST_F(ChestTest, AnItemNameWithoutATemplateSpawnsNothingAndSaysSoOnce) {
     ItemChest* chest = MakeChest(player->transform().position(), interact);
+    chest->item1name = "Credit";
     chest->item2name = "NoSuchItem";
     Log::ClearMemory();
     Step();
@@ -77,12 +78,25 @@ TEST_F(ChestTest, AnItemNameWithoutATemplateSpawnsNothingAndSaysSoOnce) {
     EXPECT_EQ(chest->item2, nullptr);
     EXPECT_EQ(Log::Count("NoSuchItem"), 1u);
 
+    int credits = level->maxCredit;
     GameObject* taken = chest->SpawnItem(0);
     ASSERT_NE(taken, nullptr);
-    EXPECT_EQ(taken->GetComponent<Item>()->type, Item::Type::health);
+    EXPECT_EQ(taken->GetComponent<Item>()->type, Item::Type::credit);
+    Step();
+    EXPECT_EQ(level->maxCredit, credits + 1) << "a chest's credit counts in the level's total";
     EXPECT_NEAR(taken->transform().position().y, player->transform().position().y - 1, 1e-5);
     EXPECT_EQ(chest->SpawnItem(1), nullptr);
     EXPECT_EQ(chest->SpawnItem(2), nullptr);
+
+    // A level file's name is a name, never a way out of the item templates.
+    for (const char* bad : {"../HUD", "items/Health", "..", "Health.json", " Health"})
+        EXPECT_EQ(ItemChest::TemplateName(bad), "") << bad;
+    EXPECT_EQ(ItemChest::TemplateName("Ammo_Handgun-2"), "items/Ammo_Handgun-2");
+    ItemChest* sneaky = MakeChest(player->transform().position(), interact);
+    sneaky->item1name = "../HUD";
+    Step();
+    EXPECT_EQ(sneaky->item1, nullptr);
+    EXPECT_EQ(sneaky->SpawnItem(0), nullptr);
 }
 
 TEST_F(ChestTest, RestoringAnOpenedChestRunsItsAfterOpenCallsWithoutTheWindow) {

@@ -63,13 +63,19 @@ TEST_F(ItemTest, OutsideAPlayableLevelOrWithoutTheGameStateNothingChanges) {
     Destroy(&provider->gameObject());
     Step();
     Item* ammo = Place(T::handgunAMMO, 10);
+    int credits = level->maxCredit;
+    Place(T::credit, 1);
     Step();
     EXPECT_EQ(ammo->count, 10) << "no Provider: no difficulty";
+    EXPECT_EQ(level->maxCredit, credits + 1) << "the level's total counts all the same";
 
+    // The editor's scene has no "_ENGINE_": an item there neither scales nor counts.
+    GameObject::Create("Provider")->AddComponent<Provider>()->gameDifficult = Provider::GameDifficult::hard;
     Destroy(&level->gameObject());
     Step();
-    Item* health = Place(T::credit, 1);
+    Item* health = Place(T::health, 25);
     Step();
+    EXPECT_EQ(health->count, 25);
     EXPECT_FALSE(health->difficultySet());
 }
 

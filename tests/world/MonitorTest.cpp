@@ -89,6 +89,21 @@ TEST_F(MonitorTest, ACardGoesInForASecondAndFurtherPressesDoNotOpenAgain) {
     EXPECT_EQ(doorOpens, 1);
 }
 
+TEST_F(MonitorTest, AMonitorSwitchedOffDuringTheInsertionTakesTheNextPress) {
+    InteractMonitorNew* m = MakeMonitor(player->transform().position(), CardLock::green, "CardDoor");
+    level->greenCard = true;
+    Step();
+    m->ButtonOpen();
+    Step(10);
+    m->gameObject().SetActive(false);
+    Step(80);
+    m->gameObject().SetActive(true);
+    EXPECT_FALSE(door->opened);
+    m->ButtonOpen();
+    Step(70);
+    EXPECT_TRUE(door->opened);
+}
+
 TEST_F(MonitorTest, WithoutTheCardTheMonitorOnlyBlinks) {
     InteractMonitorNew* m = MakeMonitor(player->transform().position(), CardLock::red, "CardDoor");
     int needs = 0, opens = 0;
