@@ -125,6 +125,12 @@ void UI::Start() {
     Color zone = Prefs::GetInt("ViewField", 0) == 1 ? Color{0, 0, 0, 0.5f} : Color{0, 0, 0, 0};
     for (const char* name : {"FloatingMoveJoystick", "ViewTouchField"})
         if (Image* img = ComponentAt<Image>(&gameObject(), name)) img->SetColor(zone);
+    // The gauges start from the player as it is; every later change is pushed by the player.
+    if (Player* p = player ? player->GetComponent<Player>() : nullptr) {
+        UpdateHealthBar(p->hp, p->maxHp);
+        UpdateEnergyBar(p->mp, p->maxMp);
+        UpdateArmorBar(p->armor, p->maxArmor);
+    }
     if (!Prefs::GetString("InterfaceCustomPosition").empty())
         if (auto* editor = ComponentAt<EditInterfaceScreen>(&gameObject(), "EDIT_INTERFACE_WINDOW"))
             editor->LoadInterface();
