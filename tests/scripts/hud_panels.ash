@@ -41,3 +41,16 @@ call /Player Player.Death
 expect-active /UI/DeathPanel true
 expect /UI/DeathPanel/ButtonLoadGameFromLastSave Button.interactable == false
 expect-active /UI/DeathPanel/ButtonLoadGameFromLastSave/Warning true
+
+# The map: the level's map camera takes over, the HUD fades out, the map's own controls stay.
+set-active /UI/DeathPanel false
+call /UI UI.StartMapTransition
+expect-active /UI/MapUI true
+expect /_MAP_CAMERA/Body Camera.enabled == true
+expect /Player/Camera/Camera Camera.enabled == false
+expect /UI CanvasGroup.alpha == 0
+expect-text /UI/MapUI/SecretCount/Count == "0/0"
+click /UI/MapUI/ButtonClose
+expect-active /UI/MapUI false
+expect /Player/Camera/Camera Camera.enabled == true
+expect /UI CanvasGroup.alpha == 1
