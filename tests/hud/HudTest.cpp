@@ -2,6 +2,7 @@
 
 #include "hud/NotificationFab.h"
 #include "localization/LanguageEngine.h"
+#include "progression/AchievementNotices.h"
 #include "platform/core/Prefs.h"
 #include "platform/content/SceneManager.h"
 #include "world/ItemChest.h"
@@ -44,6 +45,33 @@ TEST_F(HudTest, SixTextNoticeFollowsTheLanguageAndEachCopyLeavesOnItsOwnTime) {
     float shown = panel->GetChild(0)->GetComponent<NotificationFab>()->timer;
     Step(static_cast<int>((shown + 0.5f) * 60));
     EXPECT_EQ(panel->childCount(), 0u);
+}
+
+TEST_F(HudTest, CompletedAchievementsAndPickupsShowTheirNotices) {
+    hud->unblockedAchievementNotificationFab = "hud/AchievementNotification";
+    hud->achievementNotificationContainer = GameObject::Create("AchievementNotifications", &hud->gameObject());
+    hud->pickupNotificationFab = "hud/PickupNotification";
+    hud->pickupNotificationPanel = GameObject::Create("PickupNotifications", &hud->gameObject());
+    Achievement a;
+    a.ident = "TreasureHunter";
+    a.enName = "Treasure hunter";
+    a.ruName = "Кладоискатель";
+    AchievementNotices::Unblocked().Emit(a);
+    GameObject* shown = hud->achievementNotificationContainer->GetChild(0);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->FindChild("Info/Name")->GetComponent<Text>()->text, a.GetName());
+
+    const Color blue{0.2f, 0.8f, 1, 1};
+    hud->ShowPickupNotification(Sprite{"hud/Bullet"}, blue, "15");
+    GameObject* pickup = hud->pickupNotificationPanel->GetChild(0);
+    ASSERT_NE(pickup, nullptr);
+    Text* count = pickup->FindChild("Container/Text")->GetComponent<Text>();
+    EXPECT_EQ(count->text, "+15");
+    EXPECT_EQ(count->color, blue);
+    EXPECT_EQ(pickup->FindChild("Container/Icon")->GetComponent<Image>()->sprite.name, "hud/Bullet");
+    // Once the HUD is gone a completion is silent instead of reaching a dead component.
+    Engine::Get().DestroyImmediate(&hud->gameObject());
+    AchievementNotices::Unblocked().Emit(a);
 }
 
 TEST_F(HudTest, ClipGaugeBlendsFromRedToBlueAndAnEmptyCapacityReadsEmpty) {
