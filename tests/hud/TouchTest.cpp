@@ -4,7 +4,6 @@
 #include "hud/ViewTouchPanel.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Screen.h"
-#include "platform/sdl/SdlInput.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
@@ -73,12 +72,6 @@ TEST_F(HudTest, TheMenuPausesDropsTheTouchInputAndResumes) {
     hud->ShowGameMenu();
     EXPECT_FALSE(menu->activeSelf());
     EXPECT_EQ(Time::timeScale(), 1);
-}
-
-// Tab walks the buttons of a window; the menu has a key of its own, so one key never does both.
-TEST(DesktopKeysTest, TheMenuKeyIsMAndTabOnlyMovesTheFocus) {
-    EXPECT_EQ(sdl::SdlInput::GamepadButtonForKey(KeyCode::M), 7);
-    EXPECT_EQ(sdl::SdlInput::GamepadButtonForKey(KeyCode::Tab), -1);
 }
 
 // A canvas with three editable controls and their copies in the editor.

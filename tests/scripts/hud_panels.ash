@@ -54,3 +54,9 @@ click /UI/MapUI/ButtonClose
 expect-active /UI/MapUI false
 expect /Player/Camera/Camera Camera.enabled == true
 expect /UI CanvasGroup.alpha == 1
+
+# A hit flashes the screen red; the flash hides itself after its clip.
+call /UI UI.ShowHitFX
+expect-active /UI/HitFX true
+step 40
+expect-active /UI/HitFX false
