@@ -60,3 +60,9 @@ call /UI UI.ShowHitFX
 expect-active /UI/HitFX true
 step 40
 expect-active /UI/HitFX false
+
+# The menu's achievements button opens the achievements window and closes the menu.
+click /UI/ButtonMenu
+click /UI/MenuWindow/ButtonAchievements
+expect-active /UI/MenuWindow false
+expect-active /UI/AchievementsWindow/Window true
