@@ -1,4 +1,5 @@
 // The one executable: the game and the headless runner.
+#include "flow/LevelChecker.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/App.h"
 #include "platform/core/Screen.h"
@@ -50,6 +51,21 @@ int RunHeadlessDemo(ash::Engine& engine, const ash::RunOptions& o) {
     return 0;
 }
 
+// A path names a level file; a bare name a shipped level scene.
+int CheckLevel(const std::string& what) {
+    bool isFile = what.find('/') != std::string::npos || what.ends_with(".dl");
+    std::string error;
+    auto findings =
+        isFile ? ash::LevelChecker::CheckFile(what, error) : ash::LevelChecker::CheckScene(what, error);
+    if (!error.empty()) {
+        std::cerr << what << ": " << error << std::endl;
+        return 2;
+    }
+    for (const auto& f : findings) std::cout << what << ": " << f.Describe() << std::endl;
+    if (findings.empty()) std::cout << what << ": no faults found" << std::endl;
+    return findings.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,6 +93,9 @@ int main(int argc, char** argv) {
                        ? ""
                        : "expected WIDTHxHEIGHT, e.g. 2400x1080";
         });
+    std::string checkLevel;
+    app.add_option("--check-level", checkLevel,
+                   "check a level file (or a level scene by name) for faults a player would meet, and exit");
     CLI11_PARSE(app, argc, argv);
     if (!window.empty()) {
         int w = 0, h = 0;
@@ -84,7 +103,7 @@ int main(int argc, char** argv) {
         std::istringstream(window) >> w >> x >> h;
         ash::Screen::SetSize(w, h);
     }
-    if (!script.empty()) headless = true;
+    if (!script.empty() || !checkLevel.empty()) headless = true;
 
     const ash::WindowedRunner* windowed = ash::App::windowedRunner();
     bool useWindow = !headless && windowed && HasDisplay();
@@ -107,6 +126,7 @@ int main(int argc, char** argv) {
     cfg.headless = !useWindow;
     ash::Engine engine(cfg);
 
+    if (!checkLevel.empty()) return CheckLevel(checkLevel);
     if (!script.empty()) {
         if (!run.scene.empty() && !LoadStart(run)) return 1;
         return ash::ScriptRunner::RunFile(script);

@@ -42,6 +42,16 @@ class LevelJob : public LoadJob {
   private:
     bool Open(SceneBuild& b) {
         opened_ = true;
+        // Tools (the level checker) hand over a file of their own, already resolved.
+        if (auto f = b.data.find("levelFile"); f != b.data.end() && f->is_string()) {
+            std::string err;
+            if (!level::Load(f->get<std::string>(), doc_, err)) {
+                b.error = err;
+                return false;
+            }
+            groups_ = LevelLoader::Groups(b.scene);
+            return true;
+        }
         const auto& name = b.data.at("level");
         if (!name.is_string()) {
             b.error = b.file + ": \"level\" names a level file";
@@ -103,7 +113,13 @@ SceneManager::Phase When(const char* key) {
 
 [[maybe_unused]] const bool kPhases =
     (SceneManager::AddLoadPhase("level shell", LevelLoader::kShellPhaseOrder, When<ShellJob>("shell")),
-     SceneManager::AddLoadPhase("level", LevelLoader::kPhaseOrder, When<LevelJob>("level")), true);
+     SceneManager::AddLoadPhase("level", LevelLoader::kPhaseOrder,
+                                [](SceneBuild& b) -> std::unique_ptr<LoadJob> {
+                                    if (!b.data.contains("level") && !b.data.contains("levelFile"))
+                                        return nullptr;
+                                    return std::make_unique<LevelJob>();
+                                }),
+     true);
 
 }  // namespace
 

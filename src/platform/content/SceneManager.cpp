@@ -55,6 +55,7 @@ struct SceneLoader {
     std::string name, file;
     int buildIndex = -1;
     nlohmann::json data;
+    bool givenData = false;  // the scene's description came with the load instead of from its file
     std::unique_ptr<Scene> scene;
     Stage stage = Stage::Parse;
     size_t next = 0;
@@ -122,12 +123,14 @@ struct SceneLoader {
         do {
             switch (stage) {
                 case Stage::Parse: {
-                    auto text = files::ReadAll(file);
-                    if (!text) return Fail(file + ": no such scene file");
-                    try {
-                        data = nlohmann::json::parse(*text);
-                    } catch (const nlohmann::json::parse_error& e) {
-                        return Fail(file + ": " + e.what());
+                    if (!givenData) {
+                        auto text = files::ReadAll(file);
+                        if (!text) return Fail(file + ": no such scene file");
+                        try {
+                            data = nlohmann::json::parse(*text);
+                        } catch (const nlohmann::json::parse_error& e) {
+                            return Fail(file + ": " + e.what());
+                        }
                     }
                     if (!data.is_object()) return Fail(file + ": a scene file is a JSON object");
                     scene = std::make_unique<Scene>(name, buildIndex);
@@ -310,6 +313,20 @@ bool SceneManager::LoadSceneNow(std::string_view name, std::string* error) {
         s->loader->Abandon("the scene '" + std::string(name) + "' was loaded at once");
     auto l = MakeLoader(name);
     if (l->stage != SceneLoader::Stage::Finished) l->Advance(true);
+    if (error) *error = l->op->error_;
+    return !l->op->failed();
+}
+
+bool SceneManager::LoadSceneNowFromData(std::string_view name, nlohmann::json data, std::string* error) {
+    if (SceneLoadSystem* s = System(); s && s->loader)
+        s->loader->Abandon("the scene '" + std::string(name) + "' was loaded at once");
+    auto l = MakeLoader(name);
+    if (l->stage != SceneLoader::Stage::Finished) {
+        l->file = "scene '" + std::string(name) + "'";
+        l->data = std::move(data);
+        l->givenData = true;
+        l->Advance(true);
+    }
     if (error) *error = l->op->error_;
     return !l->op->failed();
 }

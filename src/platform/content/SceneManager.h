@@ -69,6 +69,9 @@ class SceneManager {
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     // Builds and installs a scene right now, outside any frame (tools and tests). False on error.
     static bool LoadSceneNow(std::string_view name, std::string* error = nullptr);
+    // The same from a scene description made by the caller (tools that build a scene around a file).
+    static bool LoadSceneNowFromData(std::string_view name, nlohmann::json data,
+                                     std::string* error = nullptr);
 
     static Scene& GetActiveScene();
     static int sceneCountInBuildSettings();
