@@ -304,6 +304,7 @@ void UI::ShowInventory() {
     SetChildActive("ButtonInventory/_active", open);
     // After showing it: the firearms write their counts only into a panel on screen.
     if (open) UpdateInventory();
+    flow::VibrateShortly();
 }
 
 void UI::UpdateInventory() {
@@ -693,6 +694,7 @@ void UI::HideItemSelector() {
     if (GameObject* w = itemSelectorWindow.get()) w->SetActive(false);
     itemSelectorOpen = false;
     currChest = nullptr;
+    flow::VibrateShortly();
 }
 
 // ---- map view ------------------------------------------------------------------------------
