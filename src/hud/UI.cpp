@@ -131,7 +131,7 @@ void UI::Start() {
         UpdateEnergyBar(p->mp, p->maxMp);
         UpdateArmorBar(p->armor, p->maxArmor);
     }
-    if (!Prefs::GetString("InterfaceCustomPosition").empty())
+    if (!Prefs::GetString(EditInterfaceScreen::kPrefKey).empty())
         if (auto* editor = ComponentAt<EditInterfaceScreen>(&gameObject(), "EDIT_INTERFACE_WINDOW"))
             editor->LoadInterface();
 }
