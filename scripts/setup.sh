@@ -15,6 +15,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libembree-dev
   xvfb xdotool libx11-dev xauth mesa-utils libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
   glslang-tools
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -70,18 +70,27 @@ int CheckLevel(const std::string& what) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Ashvale: a first-person shooter and its automation runner"};
+    // An empty name would quietly mean "the default" (the first scene, the user's data folder).
+    const CLI::Validator nonEmpty(
+        [](std::string& v) { return v.empty() ? std::string("must not be empty") : ""; }, "NONEMPTY");
     bool headless = false;
     std::string script, dataDir, assetsDir;
     uint32_t seed = 0;
     ash::RunOptions run;
     app.add_flag("--headless", headless, "run without a window");
     app.add_option("--script", script, "run an automation script (headless)")->check(CLI::ExistingFile);
-    app.add_option("--scene", run.scene, "scene to start in (default: build index 0)");
+    app.add_option("--scene", run.scene, "scene to start in (default: build index 0)")->check(nonEmpty);
     app.add_option("--seed", seed, "random seed");
-    app.add_option("--data-dir", dataDir, "data folder for saves and preferences");
+    app.add_option("--data-dir", dataDir, "data folder for saves and preferences")->check(nonEmpty);
     app.add_option("--assets", assetsDir, "assets folder")->check(CLI::ExistingDirectory);
-    app.add_option("--screenshot", run.screenshot, "render, write the last frame as PNG and exit");
-    app.add_option("--frames", run.frames, "frames to run (with --screenshot: before the shot)");
+    app.add_option("--screenshot", run.screenshot, "render, write the last frame as PNG and exit")
+        ->check(nonEmpty);
+    app.add_option("--frames", run.frames, "frames to run (with --screenshot: before the shot)")
+        ->check(CLI::NonNegativeNumber);
+    std::string checkLevel;
+    app.add_option("--check-level", checkLevel,
+                   "check a level file (or a level scene by name) for faults a player would meet, and exit")
+        ->check(nonEmpty);
     std::string window;
     app.add_option("--window", window, "window size in pixels, WIDTHxHEIGHT (a phone: 2400x1080)")
         ->check([](const std::string& v) -> std::string {
@@ -93,9 +102,6 @@ int main(int argc, char** argv) {
                        ? ""
                        : "expected WIDTHxHEIGHT, e.g. 2400x1080";
         });
-    std::string checkLevel;
-    app.add_option("--check-level", checkLevel,
-                   "check a level file (or a level scene by name) for faults a player would meet, and exit");
     CLI11_PARSE(app, argc, argv);
     if (!window.empty()) {
         int w = 0, h = 0;

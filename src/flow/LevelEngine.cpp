@@ -14,6 +14,12 @@
 
 namespace ash {
 
+bool InPlayableLevel() {
+    for (auto& root : Engine::Get().activeScene().roots())
+        if (root->name == "_ENGINE_") return true;
+    return GameObject::Find("_ENGINE_") != nullptr;
+}
+
 Color LevelEngine::AmbientFor(float b) {
     return {b + 0.17f, b + 0.2f, b + 0.25f, 1};
 }

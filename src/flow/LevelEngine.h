@@ -59,6 +59,10 @@ class LevelEngine : public SingleInstance<LevelEngine>, public SavedLevel {
     Task LoadGameRoutine(int32_t slot);
 };
 
+// Whether the running scene is a playable level (it has the level engine "_ENGINE_"); world objects
+// stay inert elsewhere, as in the level editor's scene.
+bool InPlayableLevel();
+
 ASH_ENUM_NAMES(LevelEngine::LevelType, {0, "Campaign"}, {1, "SingleScenario"});
 
 }  // namespace ash

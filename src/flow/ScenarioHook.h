@@ -9,4 +9,11 @@ class ScenarioEngineHook {
     virtual void InitializeScenario() = 0;
 };
 
+// What the win panel asks of a scenario level's engine when the player continues: end the scenario.
+class ScenarioCompleteHook {
+  public:
+    virtual ~ScenarioCompleteHook() = default;
+    virtual void OnScenarioCompleteEvent() = 0;
+};
+
 }  // namespace ash

@@ -390,13 +390,7 @@ void UI::PsiButton() {
 }
 
 void UI::UsePsi() {
-    PSI* psi = PSI::InstanceOrNull();
-    if (!psi) return;
-    // The powers are cast by the PSI component's own operation, found by name so the HUD does not
-    // fix its signature.
-    std::string result, error;
-    if (!Registry::Invoke(*psi, "UsePSI", {}, result, error))
-        Log::Warn("[UI] the PSI power could not be used: {}", error);
+    if (PSI* psi = PSI::Instance()) psi->UsePSI();
 }
 
 void UI::ShowHitFX() {
@@ -867,25 +861,6 @@ void UI::StartUpgradeWindowTransition() {
     flow::VibrateShortly();
 }
 
-// The upgrade and supplies windows are their owners' templates; these open them when present.
-void UI::ShowUpgradeWindow() {
-    SetChildActive("UpgradeWindowTransition", false);
-    SetChildActive("UpgradeWindow", true);
-}
-
-void UI::ShowSuppliesWindow() {
-    GameObject* w = Child("SuppliesWindow");
-    if (!w) return;
-    for (auto* c : w->GetComponentsInChildren<Component>(true)) {
-        std::string result, error;
-        if (Registry::Invoke(*c, "UpdateWindow", {}, result, error)) break;
-    }
-    w->SetActive(true);
-    PlayOnce(gameObject(), menuButtonSound);
-    flow::VibrateShortly();
-    Analytics::Report("Show Supplies Window");
-}
-
 void UI::ShowGameMenu() {
     GameObject* m = menuWindow.get();
     if (!m) return;
@@ -951,9 +926,6 @@ void UI::SelectDemoLevel() {
 }
 
 // The level-complete panel and the end of a level are the level completion's own file.
-void UI::LevelComplete() {}
-void UI::WinPanelClickContinue() {}
-void UI::EndLevel() {}
 
 ASH_REGISTER(UI, Component) {
     t.Field("healthBar", &UI::healthBar);
@@ -1062,6 +1034,12 @@ ASH_REGISTER(UI, Component) {
     t.Method("ButtonLoadGame", &UI::ButtonLoadGame);
     t.Method("ButtonGoToMainMenu", &UI::ButtonGoToMainMenu);
     t.Method("StartUpgradeWindowTransition", &UI::StartUpgradeWindowTransition);
+    t.Field("_levelBonusAwarded", &UI::_levelBonusAwarded, kRuntime);
+    t.Field("_levelLeft", &UI::_levelLeft, kRuntime);
+    t.Field("_levelCommitted", &UI::_levelCommitted, kRuntime);
+    t.Method("LevelComplete", &UI::LevelComplete);
+    t.Method("WinPanelClickContinue", &UI::WinPanelClickContinue);
+    t.Method("EndLevel", &UI::EndLevel);
     t.Method("ShowUpgradeWindow", &UI::ShowUpgradeWindow);
     t.Method("ShowSuppliesWindow", &UI::ShowSuppliesWindow);
     t.Method("ShowGameMenu", &UI::ShowGameMenu);

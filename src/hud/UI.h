@@ -204,10 +204,14 @@ class UI : public SingleInstance<UI> {
     // The scene "Level<digits>" of the build list, or empty for anything else.
     static std::string LevelSceneFor(const std::string& typed);
 
-    // The end of a level: the win panel, its Continue, and the commit of the results.
+    // The end of a level: the win panel, its Continue, and the commit of the results. The bonuses
+    // are awarded and the results committed once per level, however often the controls are pressed.
     virtual void LevelComplete();
     virtual void WinPanelClickContinue();
     virtual void EndLevel();
+    bool _levelBonusAwarded = false;
+    bool _levelLeft = false;
+    bool _levelCommitted = false;
 
     // Gamepad entries.
     virtual void UsePsi();

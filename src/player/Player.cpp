@@ -1,5 +1,7 @@
 #include "player/Player.h"
 
+#include "flow/SettingsKeys.h"
+
 #include "enemies/Enemy.h"
 #include "flow/LevelEngine.h"
 #include "flow/Vibration.h"
@@ -206,7 +208,7 @@ void Player::SelectInterfaceStyle() {
         ui->activeAim = aims->GetChild(static_cast<size_t>(index))->GetComponent<Image>();
     }
 
-    bool ashvale = Prefs::GetString("InterfaceStyle", "Ashvale") == "Ashvale";
+    bool ashvale = settings::InterfaceStyle() == settings::kAshvaleStyle;
     GameObject* chosen = root.FindChild(ashvale ? "Controller_AshvaleStyle" : "Controller_ClassicStyle");
     GameObject* other = root.FindChild(ashvale ? "Controller_ClassicStyle" : "Controller_AshvaleStyle");
     if (other) other->SetActive(false);

@@ -21,7 +21,9 @@ namespace ash {
 class AudioSource;
 class Camera;
 class FirstPersonController;
+class Collider;
 class Handgun;
+class Item;
 class Provider;
 
 class Player : public SingleInstance<Player> {
@@ -54,6 +56,11 @@ class Player : public SingleInstance<Player> {
 
     void Start() override;
     void Update() override;
+    // Items and contact hazards, by the touched object's tag (PlayerPickups.cpp).
+    void OnTriggerEnter(Collider& other) override;
+    void PickUp(Item& item);
+    // The one blow a hazard's tag deals on contact; 0 for any other tag.
+    static float ContactDamage(std::string_view tag);
 
     // Vitals: every change is clamped to [0, maximum] and shown on the HUD.
     void SetHealth(float count);
@@ -87,9 +94,12 @@ class Player : public SingleInstance<Player> {
     // Whether the player owns the firearm `name` in this level (the pistol always).
     bool HasWeapon(std::string_view name) const;
 
+    // Shows the control layout of the "InterfaceStyle" preference and binds the HUD to it (also when
+    // the settings change it during the level).
+    void SelectInterfaceStyle();
+
   private:
     void ApplyPreferences();
-    void SelectInterfaceStyle();
     void LoadWeapons(const Provider& p);
     void LoadPsi(const Provider& p);
     void ShowSwitchButtons();

@@ -271,7 +271,7 @@ ASH_REGISTER(Provider, Component) {
     t.Method("CheckSaveFileIsNotBroken", &Provider::CheckSaveFileIsNotBroken);
     t.Method("GetLastWriteSlotForContinue", &Provider::GetLastWriteSlotForContinue);
     t.Method("GetLocalizationLevelName", &Provider::GetLocalizationLevelName);
-    t.Method("RepairSlot", &Provider::RepairSlot);
+    t.Method("RepairSlot", static_cast<bool (Provider::*)(int32_t)>(&Provider::RepairSlot));
     t.Method("SaveScenarioProgress", &Provider::SaveScenarioProgress);
     t.Method("LoadScenariosData", &Provider::LoadScenariosData);
 }

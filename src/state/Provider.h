@@ -3,6 +3,7 @@
 // every scene change; the ways back to the main menu destroy it, and the menu's fresh one takes
 // over. It also owns the save slots (SaveGame, LoadGame and the slot queries) and the render
 // resolution setting.
+#include "platform/core/Signal.h"
 #include "platform/core/SingleInstance.h"
 #include "state/SaveData.h"
 
@@ -11,6 +12,13 @@
 #include <vector>
 
 namespace ash {
+
+// A save that could not be written; the slot keeps the save it held before.
+struct SaveFailure {
+    int32_t slot = 0;
+    std::string path;   // the file that could not be written
+    std::string error;  // why, as the system said it
+};
 
 class Provider : public SingleInstance<Provider> {
   public:
@@ -151,7 +159,10 @@ class Provider : public SingleInstance<Provider> {
     static void DestroyRecord();
 
     // --- save slots ---
-    void SaveGame(int32_t slot);
+    // False when the slot could not be written; SaveFailed() has then told the listeners.
+    bool SaveGame(int32_t slot);
+    // Raised for every save that fails, so the player is told on screen (SaveFailureNotice).
+    static Signal<const SaveFailure&>& SaveFailed();
     void LoadGame(int32_t slot, bool fromReserve);
     std::vector<LoadSlotData> GetLoadSlotsData();
     LoadSlotData GetSlotData(int32_t slot, bool fromReserve);
@@ -161,8 +172,10 @@ class Provider : public SingleInstance<Provider> {
     bool CheckSaveFileIsNotBroken(int32_t slot);
     int32_t GetLastWriteSlotForContinue();
     std::string GetLocalizationLevelName(const std::string& sceneName);
-    // Makes the slot whole again from whichever copy is readable (settings window).
-    void RepairSlot(int32_t slot);
+    // Makes the slot whole again from whichever copy is readable (settings window). True only when
+    // both copies are whole afterwards; otherwise `why` says what stood in the way.
+    bool RepairSlot(int32_t slot, std::string& why);
+    bool RepairSlot(int32_t slot);
 
     // --- scenario progress ---
     void SaveScenarioProgress(const std::string& sceneName);

@@ -64,20 +64,32 @@ void StartSceneLoad(const std::string& scene) {
 
 }  // namespace
 
-void Provider::SaveGame(int32_t slot) {
+Signal<const SaveFailure&>& Provider::SaveFailed() {
+    static Signal<const SaveFailure&> signal;
+    return signal;
+}
+
+bool Provider::SaveGame(int32_t slot) {
     if (!ValidSlot(slot)) {
         Log::Error("[Provider] SaveGame: there is no slot {}", slot);
-        return;
+        return false;
     }
     std::string text = save::BuildSaveText(*this);
     // Main copy first: while it is being replaced the reserve still holds the previous save whole.
-    for (bool reserve : {false, true}) {
-        std::string path = SlotPath(slot, reserve), error;
-        if (!files::WriteAtomic(path, text, &error))
-            Log::Error("[Provider] cannot write '{}': {}", path, error);
+    // When the main copy cannot be written the reserve is left alone, so both keep the last good save.
+    std::string path = SlotPath(slot, false), error;
+    if (!files::WriteAtomic(path, text, &error)) {
+        Log::Error("[Provider] slot {} was not saved: cannot write '{}': {}", slot, path, error);
+        SaveFailed().Emit(SaveFailure{slot, path, error});
+        return false;
     }
+    // The save is made once the main copy is whole; a reserve that lags behind is repaired later.
+    std::string reserve = SlotPath(slot, true);
+    if (!files::WriteAtomic(reserve, text, &error))
+        Log::Warn("[Provider] slot {}: the reserve copy '{}' was not updated: {}", slot, reserve, error);
     if (slot != 0 && gameType != GameType::Hub)
         if (GameObject* notice = save::FindObjectNamed("SaveNotification")) notice->SetActive(true);
+    return true;
 }
 
 void Provider::LoadGame(int32_t slot, bool fromReserve) {
@@ -176,19 +188,35 @@ int32_t Provider::GetLastWriteSlotForContinue() {
     return best ? best->slotIndex : -1;
 }
 
-void Provider::RepairSlot(int32_t slot) {
-    if (!ValidSlot(slot)) return;
+bool Provider::RepairSlot(int32_t slot, std::string& why) {
+    why.clear();
+    if (!ValidSlot(slot)) {
+        why = fmt::format("there is no slot {}", slot);
+        return false;
+    }
     std::string main = SlotPath(slot, false), reserve = SlotPath(slot, true), text, error;
     // Never give up a readable copy for an unreadable one.
+    std::string target;
     if (ReadableCopy(reserve, text, error)) {
-        if (!files::WriteAtomic(main, text, &error))
-            Log::Warn("[Provider] repair of slot {}: {}", slot, error);
-    } else if (ReadableCopy(main, text, error)) {
-        if (!files::WriteAtomic(reserve, text, &error))
-            Log::Warn("[Provider] repair of slot {}: {}", slot, error);
+        target = main;
+    } else if (std::string reserveError = error; ReadableCopy(main, text, error)) {
+        target = reserve;
     } else {
-        Log::Warn("[Provider] slot {} cannot be repaired: neither copy is readable", slot);
+        why = fmt::format("neither copy is readable (reserve {}, main {})", reserveError, error);
+        Log::Warn("[Provider] slot {} cannot be repaired: {}", slot, why);
+        return false;
     }
+    if (!files::WriteAtomic(target, text, &error)) {
+        why = fmt::format("cannot write '{}': {}", target, error);
+        Log::Warn("[Provider] repair of slot {}: {}", slot, why);
+        return false;
+    }
+    return true;
+}
+
+bool Provider::RepairSlot(int32_t slot) {
+    std::string why;
+    return RepairSlot(slot, why);
 }
 
 }  // namespace ash

@@ -1,5 +1,6 @@
 #include "state/SaveFile.h"
 
+#include "platform/content/SceneManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
@@ -385,6 +386,18 @@ LoadOutcome ApplySaveText(Provider& p, std::string_view text, LoadPhase phase) {
     Plan plan;
     if (!ParseDocument(text, doc, out.error) || !BuildPlan(doc.document_element(), phase, plan, out.error))
         return out;
+    // A level save goes on in its scene, so a scene the game does not have makes the document unusable;
+    // a hub save still brings the progress back and only its scene is not loaded.
+    bool sceneKnown = true;
+    if (phase == LoadPhase::SceneAndState && plan.hasLevel && !SceneManager::HasScene(plan.level.levelName)) {
+        sceneKnown = false;
+        std::string why = "LevelName \"" + plan.level.levelName + "\" names no scene the game has";
+        if (plan.level.gameType != P::GameType::Hub) {
+            out.error = why;
+            return out;
+        }
+        Log::Error("[Provider] {}; the progress is loaded, the scene is not", why);
+    }
     out.applied = true;
     ApplySavedFields(p, plan.provider);
     if (phase == LoadPhase::SceneAndState) {
@@ -393,7 +406,7 @@ LoadOutcome ApplySaveText(Provider& p, std::string_view text, LoadPhase phase) {
         if (plan.level.gameMode) p.gameMode = *plan.level.gameMode;
         p.gameDifficult = plan.level.difficult;
         if (p.gameType != P::GameType::Hub) p.loadProcess = true;
-        out.sceneToLoad = plan.level.levelName;
+        if (sceneKnown) out.sceneToLoad = plan.level.levelName;
         return out;
     }
     if (plan.hasCounters) {

@@ -49,8 +49,10 @@ void Provider::SaveScenarioProgress(const std::string& sceneName) {
         w.Int((p + "Secrets").c_str(), Entry(record->secrets, i));
     }
     std::string path = files::Join(scenariosSavesFolderPath, fileName), error;
-    if (!files::WriteAtomic(path, save::ToText(doc), &error))
+    if (!files::WriteAtomic(path, save::ToText(doc), &error)) {
         Log::Error("[Provider] cannot write '{}': {}", path, error);
+        SaveFailed().Emit(SaveFailure{-1, path, error});
+    }
 }
 
 void Provider::LoadScenariosData() {

@@ -1,5 +1,6 @@
 #include "world/IdentComponent.h"
 
+#include "editor/LevelFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
@@ -15,7 +16,9 @@ GameObject* IdentComponent::FindLast(std::string_view ident) {
 }
 
 ASH_REGISTER(IdentComponent, Component) {
-    t.Field("ident", &IdentComponent::ident);
+    t.Field("ident", &IdentComponent::ident, InLevel("ident"));
+    // Level files: after the wall (0).
+    t.Use(level::Fields(1));
 }
 
 }  // namespace ash

@@ -1,5 +1,6 @@
 #include "world/StairsStep.h"
 
+#include "flow/LevelEngine.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
@@ -44,7 +45,7 @@ class SolidStepsJob : public LoadJob {
 }  // namespace
 
 void StairsStep::Awake() {
-    if (GameObject::Find("_ENGINE_")) Solidify(gameObject());
+    if (InPlayableLevel()) Solidify(gameObject());
 }
 
 ASH_REGISTER(StairsStep, Component) {}

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace ash {
 namespace {
 
@@ -22,7 +24,16 @@ TEST_F(LevelLoaderTest, LevelSceneHoldsTheFileRecordForRecord) {
          {"/Player", "/_ENGINE_", "/UI/Controller_AshvaleStyle/RunButton", "/_MINI_MAP"})
         EXPECT_NE(scene.Find(shellPart), nullptr) << shellPart;
 
+    // Each wing appends its own block to the file; the scene keeps the file's order within each group.
+    std::stable_sort(
+        file.records.begin(), file.records.end(),
+        [](const level::LevelRecord& a, const level::LevelRecord& b) { return a.container < b.container; });
     level::LevelDocument back = level::CaptureLevel(LevelLoader::Groups(scene), file.camera);
+    // Wings are appended to the file as blocks of several containers; the scene keeps each
+    // container's records in file order.
+    std::stable_sort(
+        file.records.begin(), file.records.end(),
+        [](const level::LevelRecord& x, const level::LevelRecord& y) { return x.container < y.container; });
     ASSERT_EQ(back.records.size(), file.records.size());
     for (size_t i = 0; i < file.records.size(); ++i) {
         const level::LevelRecord &a = file.records[i], &b = back.records[i];

@@ -13,7 +13,8 @@ namespace ash::icongen {
 namespace {
 
 TEST(IconGenTest, CommittedIconsMatchTheirDescriptions) {
-    for (const char* folder : {"/textures/achievements", "/textures/ui", "/textures/hud"}) {
+    for (const char* folder : {"/textures/achievements", "/textures/ui", "/textures/hud", "/textures/items",
+                               "/textures/items/mini"}) {
         SCOPED_TRACE(folder);
         const std::string dir = test::AssetsDir() + folder;
         nlohmann::json doc =

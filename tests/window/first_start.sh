@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A new player's first start in the real window: under a virtual X server, a real mouse click on the
 # language screen writes the choice to prefs.xml, the loading screen holds its tip for the reading
-# pause, the level starts, and Escape plus a click on "Quit" ends the game by itself. The second start
-# goes straight to the level, and closing the window ends the game too.
+# pause, the main menu opens, real clicks start a new game on hard, the level starts through the
+# loading screen, and Escape plus a click on "Quit" ends the game by itself. The second start goes
+# straight to the main menu, and closing the window ends the game too.
 # usage: first_start.sh ASHVALE [WM_CLOSE_TOOL]. Exits 77 (skipped) only when no X server can be started.
 set -u
 exe=$1
@@ -63,9 +64,25 @@ has_language() { grep -q 'key="Language" value="English"' "$work/data/prefs.xml"
 wait_for 20 has_language || fail "the click on ENGLISH wrote no Language preference"
 chosen=$(now_ms)
 grep -q 'key="LanguageScene" value="1"' "$work/data/prefs.xml" || fail "LanguageScene was not set to 1"
-wait_for 90 logged "scene 'DemonstrationLevel' started" || fail "the level never started"
+wait_for 90 logged "scene 'MainMenu' started" || fail "the language choice never led to the main menu"
 waited=$(($(now_ms) - chosen))
-[ "$waited" -ge 3000 ] || fail "the level came after ${waited} ms: the loading screen's reading pause is missing"
+[ "$waited" -ge 3000 ] || fail "the menu came after ${waited} ms: the loading screen's reading pause is missing"
+
+# The menu's opening (a black cover for three seconds), then New game, Hard, free look, Ashvale style.
+sleep 3.8
+click_at 310 244 # NEW GAME (nothing to continue yet)
+sleep 0.6
+click_at 995 370 # HARD
+sleep 0.6
+click_at 610 480 # FREE LOOK
+sleep 0.6
+click_at 610 360 # ASHVALE STYLE
+wait_for 20 logged "the first level 'Level1New' is not built yet" || fail "the clicks did not start a new game"
+started=$(now_ms)
+wait_for 90 logged "scene 'DemonstrationLevel' started" || fail "the level never started"
+loading=$(($(now_ms) - started))
+[ "$loading" -ge 3000 ] || fail "the level came after ${loading} ms: the loading screen's reading pause is missing"
+grep -q 'key="InterfaceStyle" value="Ashvale"' "$work/data/prefs.xml" || fail "the new game wrote no control layout"
 
 # Leaving: Escape asks, a click on "Quit" answers, and the game ends on its own with status 0.
 sleep 0.5
@@ -78,7 +95,7 @@ status=$?
 game=""
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
 logged "[QuitDialog] the player left the game" || fail "the game ended without the quit dialog"
-echo "first start: click on ENGLISH, preference written, loading screen for ${waited} ms, level, quit"
+echo "first start: click on ENGLISH, loading screen for ${waited} ms, main menu, new game on hard, level after ${loading} ms, quit"
 
 if [ -z "$wm_close" ]; then
     echo "second start not tried: no window-close tool was built (libx11-dev missing)"
@@ -86,7 +103,7 @@ if [ -z "$wm_close" ]; then
 fi
 "$exe" --data-dir "$work/data" >"$work/game.log" 2>&1 &
 game=$!
-wait_for 90 logged "scene 'DemonstrationLevel' started" || fail "the second start did not reach the level"
+wait_for 90 logged "scene 'MainMenu' started" || fail "the second start did not reach the main menu"
 logged "scene 'LanguageScene' started" && fail "the second start asked for the language again"
 win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Ashvale$' | head -1)
 [ -n "$win" ] || fail "no window named Ashvale on the second start"
@@ -96,4 +113,4 @@ wait "$game"
 status=$?
 game=""
 [ "$status" -eq 0 ] || fail "closing the window ended the game with status $status"
-echo "second start: straight to the level; closing the window ends the game"
+echo "second start: straight to the main menu; closing the window ends the game"

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace ash {
 
@@ -254,11 +255,14 @@ SceneLoadSystem* System() {
 std::shared_ptr<SceneLoader> MakeLoader(std::string_view name) {
     auto l = std::make_shared<SceneLoader>();
     l->Init(name);
-    if (!files::IsSafeFileName(name)) {
-        l->Fail("'" + std::string(name) + "' is not a scene name");
+    std::string error;
+    l->file = files::IsSafeFileName(name)
+                  ? files::PathInside(Content::AssetPath("scenes"), std::string(name) + ".json", error)
+                  : std::string();
+    if (l->file.empty()) {
+        l->Fail("'" + std::string(name) + "' is not a scene name" + (error.empty() ? "" : ": " + error));
         return l;
     }
-    l->file = Content::AssetPath("scenes/" + std::string(name) + ".json");
     l->buildIndex = SceneManager::GetBuildIndexByName(name);
     return l;
 }
@@ -278,6 +282,14 @@ std::shared_ptr<AsyncOperation> Queue(std::string_view name, bool immediate) {
 }
 
 }  // namespace
+
+bool SceneManager::HasScene(std::string_view name) {
+    if (!files::IsSafeFileName(name)) return false;
+    std::string error;
+    std::string file = files::PathInside(Content::AssetPath("scenes"), std::string(name) + ".json", error);
+    std::error_code ec;
+    return !file.empty() && std::filesystem::is_regular_file(file, ec);
+}
 
 void SceneManager::LoadScene(std::string_view name) {
     Queue(name, true);

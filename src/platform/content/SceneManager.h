@@ -77,6 +77,8 @@ class SceneManager {
     static int sceneCountInBuildSettings();
     static std::string GetSceneNameByBuildIndex(int index);  // "" when out of range
     static int GetBuildIndexByName(std::string_view name);   // -1 when not in the list
+    // A scene file of that name lies in the scenes folder (names from saves and data are checked here).
+    static bool HasScene(std::string_view name);
 
     // A phase makes a job for each load when its turn comes (null: nothing to do for this scene; it may
     // also fail the load through `b.error`). The job runs once a frame until it is finished. Lower

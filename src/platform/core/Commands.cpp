@@ -4,6 +4,7 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Registry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -201,7 +202,62 @@ bool CommandContext::StepUntil(const std::function<bool()>& done, float seconds)
     return false;
 }
 
+namespace {
+
+// Words of a signature; "quoted words" stay one word.
+std::vector<std::string> SignatureWords(std::string_view s) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && s[i] == ' ') ++i;
+        if (i >= s.size()) break;
+        size_t end = s[i] == '"' ? s.find('"', i + 1) : s.find(' ', i);
+        end = end == std::string_view::npos ? s.size() : end + (s[i] == '"' ? 1 : 0);
+        out.emplace_back(s.substr(i, end - i));
+        i = end;
+    }
+    return out;
+}
+
+void DescribeArity(Command& c) {
+    std::string usage = c.Usage();
+    // "pref int|float|text KEY VALUE, pref get KEY": a new form starts where ", NAME " does.
+    const std::string next = ", " + c.name + " ";
+    std::vector<std::string_view> forms;
+    std::string_view rest = usage;
+    for (size_t at; (at = rest.find(next)) != std::string_view::npos; rest.remove_prefix(at + 2))
+        forms.push_back(rest.substr(0, at));
+    forms.push_back(rest);
+    c.minArgs = Command::kAnyCount;
+    c.maxArgs = 0;
+    c.forms.clear();
+    for (std::string_view f : forms) {
+        std::vector<std::string> words = SignatureWords(f);
+        if (!words.empty()) words.erase(words.begin());  // the command's name
+        size_t required = 0, most = 0;
+        for (const std::string& w : words) {
+            if (w.find("...") != std::string::npos)
+                most = Command::kAnyCount;
+            else if (most != Command::kAnyCount)
+                ++most;
+            if (w.front() != '[' && w.find("...") == std::string::npos) ++required;
+        }
+        c.minArgs = std::min(c.minArgs, required);
+        c.maxArgs = std::max(c.maxArgs, most);
+        c.forms.push_back(std::move(words));
+    }
+}
+
+}  // namespace
+
+std::string Command::Usage() const {
+    size_t colon = help.find(": ");
+    if (colon == std::string::npos) colon = help.back() == ':' ? help.size() - 1 : help.size();
+    return help.substr(0, colon);
+}
+
 void Commands::Register(Command command) {
+    DescribeArity(command);
     std::string name = command.name;
     Table()[std::move(name)] = std::move(command);
 }

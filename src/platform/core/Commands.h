@@ -56,6 +56,15 @@ struct Command {
     std::string name;
     std::string help;  // "click PATH [mouse]: presses and releases ..."
     CommandHandler run;
+    // The words the help line's forms allow ("[X]" optional, "X..." any number, forms separated by
+    // ", NAME "); the runner refuses other counts before the handler runs. Set by Register.
+    size_t minArgs = 0;
+    size_t maxArgs = 0;  // kAnyCount: no limit
+    static constexpr size_t kAnyCount = static_cast<size_t>(-1);
+    // Each form's words, as the help line writes them ("PATH", "[mouse]", "[ARGS...]").
+    std::vector<std::vector<std::string>> forms;
+    // The help line up to its description.
+    std::string Usage() const;
 };
 
 class Commands {
@@ -73,7 +82,11 @@ class Commands {
 namespace detail {
 struct CommandRegistrar {
     CommandRegistrar(const char* name, const char* help, CommandHandler fn) {
-        Commands::Register({name, help, std::move(fn)});
+        Command c;
+        c.name = name;
+        c.help = help;
+        c.run = std::move(fn);
+        Commands::Register(std::move(c));
     }
 };
 }  // namespace detail

@@ -30,6 +30,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     dataDir_ = config_.dataDir.empty() ? files::DefaultDataDir() : config_.dataDir;
     assetsDir_ = config_.assetsDir.empty() ? std::string(ASH_SOURCE_ASSETS_DIR) : config_.assetsDir;
     files::CreateDirectories(dataDir_);
+    files::RemoveStaleTemporaries(dataDir_);
     Prefs::Open(dataDir_);
     uint32_t seed = config_.seed;
     if (seed == 0) seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -45,6 +46,7 @@ Engine::~Engine() {
     inFrame_ = false;
     pendingScene_.reset();
     auto destroyAll = [this](Scene& s) {
+        s.unloading_ = true;
         for (size_t i = 0; i < s.roots_.size(); ++i) DestroyTree(s.roots_[i].get());
         s.roots_.clear();
     };
@@ -85,6 +87,7 @@ void Engine::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
 void Engine::SwapScene(std::unique_ptr<Scene> scene) {
     {
         Scene& old = *active_;
+        old.unloading_ = true;
         for (size_t i = 0; i < old.roots_.size(); ++i) DestroyTree(old.roots_[i].get());
         old.roots_.clear();
     }

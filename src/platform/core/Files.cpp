@@ -100,9 +100,22 @@ bool CreateDirectories(const std::string& path) {
     return !ec;
 }
 
-std::optional<std::string> ReadAll(const std::string& path) {
+std::optional<std::string> ReadAll(const std::string& path, size_t limit) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
+    // Checked on the open file, so what is measured is what is read; a fifo or a device would never end.
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        Log::Error("'{}' is not a regular file; not read", path);
+        return std::nullopt;
+    }
+    in.seekg(0, std::ios::end);
+    const auto size = static_cast<long long>(in.tellg());
+    in.seekg(0, std::ios::beg);
+    if (size < 0 || static_cast<unsigned long long>(size) > limit) {
+        Log::Error("'{}' is {} bytes, more than the {} a game file may hold; not read", path, size, limit);
+        return std::nullopt;
+    }
     std::ostringstream ss;
     ss << in.rdbuf();
     if (in.bad()) return std::nullopt;
@@ -158,6 +171,36 @@ bool WriteAtomic(const std::string& path, std::string_view data, std::string* er
         ::close(dfd);
     }
     return true;
+}
+
+int RemoveStaleTemporaries(const std::string& dir) {
+    int removed = 0;
+    for (const std::string& stale : List(dir, ".*.tmp-??????", true))
+        if (::unlink(stale.c_str()) == 0) ++removed;
+    if (removed > 0) Log::Info("removed {} temporary file(s) an interrupted save left in '{}'", removed, dir);
+    return removed;
+}
+
+std::string PathInside(const std::string& folder, std::string_view name, std::string& error) {
+    if (!IsSafeFileName(name)) {
+        error = "\"" + std::string(name) + "\" is not a plain file name";
+        return {};
+    }
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(folder, ec);
+    fs::path full = fs::path(folder) / std::string(name);
+    const fs::path real = ec ? fs::path() : fs::weakly_canonical(full, ec);
+    if (ec) {
+        error = "\"" + std::string(name) + "\" cannot be resolved: " + ec.message();
+        return {};
+    }
+    // A link inside the folder may still point out of it.
+    auto rel = real.lexically_relative(base);
+    if (rel.empty() || *rel.begin() == "..") {
+        error = "\"" + std::string(name) + "\" leads out of '" + folder + "'";
+        return {};
+    }
+    return full.string();
 }
 
 bool IsSafeFileName(std::string_view name) {

@@ -20,6 +20,8 @@ class Scene {
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
     bool live() const { return live_; }
+    // The scene's objects are being destroyed because the scene goes away (a scene change, shutdown).
+    bool unloading() const { return unloading_; }
 
     size_t rootCount() const { return roots_.size(); }
     GameObject* GetRoot(size_t i) const { return i < roots_.size() ? roots_[i].get() : nullptr; }
@@ -45,6 +47,7 @@ class Scene {
     std::string name_;
     int buildIndex_;
     bool live_ = false;
+    bool unloading_ = false;
     std::vector<std::unique_ptr<GameObject>> roots_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Files.h"
 #include "platform/device/Analytics.h"
+#include "platform/device/Browser.h"
 #include "platform/device/WindowSystem.h"
 
 #include <cassert>
@@ -32,6 +33,7 @@ Services::Services(Engine& engine) : engine_(engine) {
     Set(std::unique_ptr<WindowSystem>());
     Set(std::unique_ptr<Vibration>());
     Set(std::unique_ptr<DeviceInfo>());
+    Set(std::unique_ptr<SystemBrowser>());
 }
 
 Services::~Services() {
@@ -63,6 +65,11 @@ void Services::Set(std::unique_ptr<Vibration> v) {
 
 void Services::Set(std::unique_ptr<DeviceInfo> d) {
     device_ = d ? std::move(d) : std::make_unique<HostDeviceInfo>();
+}
+
+void Services::Set(std::unique_ptr<SystemBrowser> b) {
+    // Until a windowed back end installs the real one, addresses are only recorded.
+    browser_ = b ? std::move(b) : std::make_unique<RecordingBrowser>();
 }
 
 }  // namespace ash

@@ -11,6 +11,7 @@
 namespace ash {
 
 class Analytics;
+class SystemBrowser;
 class WindowSystem;
 
 // The phone's vibration motor.
@@ -71,12 +72,14 @@ class Services : public EngineSystem {
     WindowSystem& window() { return *window_; }
     Vibration& vibration() { return *vibration_; }
     DeviceInfo& device() { return *device_; }
+    SystemBrowser& browser() { return *browser_; }
 
     // Replace a service; null puts the default back.
     void Set(std::unique_ptr<Analytics> a);
     void Set(std::unique_ptr<WindowSystem> w);
     void Set(std::unique_ptr<Vibration> v);
     void Set(std::unique_ptr<DeviceInfo> d);
+    void Set(std::unique_ptr<SystemBrowser> b);
     // Builds a service, installs it in its slot and returns it: Install<RecordingAnalytics>().
     template <class T, class... A>
     T& Install(A&&... args) {
@@ -92,6 +95,7 @@ class Services : public EngineSystem {
     std::unique_ptr<WindowSystem> window_;
     std::unique_ptr<Vibration> vibration_;
     std::unique_ptr<DeviceInfo> device_;
+    std::unique_ptr<SystemBrowser> browser_;
 };
 
 }  // namespace ash

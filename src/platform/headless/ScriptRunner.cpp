@@ -77,6 +77,13 @@ int ScriptRunner::RunText(const std::string& text, const std::string& name) {
             continue;
         }
         bool ok = false;
+        if (ctx.args.size() < command->minArgs || ctx.args.size() > command->maxArgs) {
+            std::cout << name << ":" << lineNo << ": " << line << "\n  " << ctx.args.size()
+                      << (ctx.args.size() == 1 ? " word" : " words") << " after '" << ctx.command
+                      << "'; usage: " << command->Usage() << std::endl;
+            ++failed;
+            continue;
+        }
         try {
             ok = command->run(ctx) && ctx.passed;
         } catch (const std::exception& e) {

@@ -16,9 +16,10 @@ ASH_REGISTER(RenderSettings, Component) {
 }
 
 namespace {
+// Never destroyed: objects held by other statics (the template cache) may die after it at exit.
 std::vector<RenderSettings*>& Enabled() {
-    static std::vector<RenderSettings*> v;
-    return v;
+    static auto* v = new std::vector<RenderSettings*>;
+    return *v;
 }
 void Forget(RenderSettings* s) {
     auto& v = Enabled();

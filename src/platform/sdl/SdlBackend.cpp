@@ -175,4 +175,13 @@ void SdlWindowSystem::Quit() {
     if (Engine* e = Engine::Current()) e->Quit();
 }
 
+bool SdlBrowser::OpenChecked(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Warn("[Browser] cannot open {}: {}", url, SDL_GetError());
+        return false;
+    }
+    Log::Info("[Browser] opened {}", url);
+    return true;
+}
+
 }  // namespace ash::sdl

@@ -2,6 +2,7 @@
 // Everything the windowed game needs from SDL and OpenGL, owned in one place: the window, the scene
 // and interface renderers, input and the window system the game talks to. The runner, the render
 // tests and the benchmark all drive this.
+#include "platform/device/Browser.h"
 #include "platform/device/WindowSystem.h"
 #include "platform/sdl/GlUtil.h"
 #include "platform/sdl/SceneRenderer.h"
@@ -80,6 +81,12 @@ class SdlWindowSystem : public WindowSystem {
 
   private:
     SdlBackend& backend_;
+};
+
+// The desktop's browser, through SDL (which runs the desktop's opener without a shell).
+class SdlBrowser : public SystemBrowser {
+  protected:
+    bool OpenChecked(const std::string& url) override;
 };
 
 }  // namespace ash::sdl

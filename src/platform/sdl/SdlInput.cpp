@@ -150,6 +150,20 @@ int ControllerButton(Uint8 b) {
             return -1;
     }
 }
+KeyCode DpadKey(Uint8 b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return KeyCode::UpArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return KeyCode::DownArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return KeyCode::LeftArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return KeyCode::RightArrow;
+        default:
+            return KeyCode::None;
+    }
+}
 }  // namespace
 
 void SdlInput::Handle(const SDL_Event& e, InputBackend& in, float scale, int height) {
@@ -225,6 +239,13 @@ void SdlInput::Handle(const SDL_Event& e, InputBackend& in, float scale, int hei
         case SDL_CONTROLLERBUTTONUP:
             if (int b = ControllerButton(e.cbutton.button); b >= 0)
                 in.GamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+            // The D-pad is the arrow keys: it walks and moves the focus in menus.
+            if (KeyCode k = DpadKey(e.cbutton.button); k != KeyCode::None) {
+                if (e.type == SDL_CONTROLLERBUTTONDOWN)
+                    in.KeyDown(k);
+                else
+                    in.KeyUp(k);
+            }
             return;
         case SDL_CONTROLLERAXISMOTION: {
             float v = e.caxis.value / 32767.f;

@@ -39,6 +39,7 @@ int RunWindowed(Engine& engine, const RunOptions& o) {
     Log::Info("window {}x{}, OpenGL {}", backend->window().width(), backend->window().height(),
               backend->window().glVersion());
     Services::Get().Install<SdlWindowSystem>(*backend);
+    Services::Get().Install<SdlBrowser>();
     // The window service points into the back end, which ends with this run and before the engine.
     struct WindowRelease {
         ~WindowRelease() {

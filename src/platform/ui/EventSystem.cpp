@@ -83,6 +83,7 @@ std::vector<CanvasHit> InputCanvases(Vec2 screen) {
 
 std::vector<GameObject*> Raycast(Vec2 screen, bool all) {
     std::vector<GameObject*> out;
+    GameObject* background = nullptr;
     for (auto& ch : InputCanvases(screen)) {
         Canvas* c = ch.canvas;
         Vec2 cp;
@@ -95,8 +96,14 @@ std::vector<GameObject*> Raycast(Vec2 screen, bool all) {
                 continue;
         }
         UiFrame f = FrameOf(&c->gameObject());
-        if (HitTree(c->gameObject(), f, cp, false, out, all) && !all) break;
+        if (HitTree(c->gameObject(), f, cp, false, out, all) && !all) {
+            // A background area yields to whatever a lower canvas has at the point.
+            if (!BackgroundTouchArea::Covers(out.back())) return {out.back()};
+            if (!background) background = out.back();
+            out.pop_back();
+        }
     }
+    if (!all && background) out.push_back(background);
     return out;
 }
 
@@ -126,14 +133,39 @@ bool TakesPointer(const GameObject& g) {
 // The front window: of the top-most screen canvas with one, the last child (drawn on top) that takes
 // the pointer. A loading screen or a message in front keeps the keys from the windows it covers.
 // `controls` receives the window's navigable controls in tree order.
+// A window opened over the rest of its window: a shown, stretched element whose own picture takes the
+// pointer (the dimmed backdrop of a dialog inside a settings window). The top-most one in the subtree.
+GameObject* CoverIn(GameObject& g) {
+    auto& kids = g.children();
+    for (size_t i = kids.size(); i-- > 0;) {
+        GameObject& k = *kids[i];
+        if (!k.activeInHierarchy() || !GroupStateOf(&k).blocksRaycasts) continue;
+        if (GameObject* deeper = CoverIn(k)) return deeper;
+        auto* rt = k.GetComponent<RectTransform>();
+        bool stretched = rt && rt->anchorMin == Vec2(0, 0) && rt->anchorMax == Vec2(1, 1);
+        bool blocks = false;
+        for (auto& c : k.components())
+            if (auto* gr = dynamic_cast<const Graphic*>(c.get()); gr && gr->enabled() && gr->raycastTarget)
+                blocks = true;
+        if (stretched && blocks) return &k;
+    }
+    return nullptr;
+}
+
 GameObject* FrontWindow(std::vector<GameObject*>& controls) {
     for (auto& ch : InputCanvases({0, 0})) {
         if (ch.canvas->worldSpace()) continue;
         auto& kids = ch.canvas->gameObject().children();
         for (size_t i = kids.size(); i-- > 0;) {
             if (!TakesPointer(*kids[i])) continue;
-            CollectNavigable(*kids[i], controls);
-            if (!controls.empty()) return kids[i].get();
+            // The keys work the dialog on top, not the window under it.
+            GameObject* window = kids[i].get();
+            if (GameObject* cover = CoverIn(*window)) {
+                CollectNavigable(*cover, controls);
+                if (!controls.empty()) return cover;
+            }
+            CollectNavigable(*window, controls);
+            if (!controls.empty()) return window;
             break;
         }
     }
@@ -187,7 +219,7 @@ bool EventSystem::IsPointerOverGameObject() {
     auto* es = Current();
     if (!es) return false;
     for (auto& [id, p] : es->pointers_)
-        if (p.data.pointerEnter) return true;
+        if (p.data.pointerEnter && !BackgroundTouchArea::Covers(p.data.pointerEnter.get())) return true;
     return false;
 }
 
@@ -195,7 +227,14 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) {
     auto* es = Current();
     if (!es) return false;
     auto it = es->pointers_.find(pointerId);
-    return it != es->pointers_.end() && it->second.data.pointerEnter;
+    return it != es->pointers_.end() && it->second.data.pointerEnter &&
+           !BackgroundTouchArea::Covers(it->second.data.pointerEnter.get());
+}
+
+bool BackgroundTouchArea::Covers(const GameObject* go) {
+    for (const GameObject* g = go; g; g = g->parent())
+        if (g->GetComponent<BackgroundTouchArea>()) return true;
+    return false;
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* go) {
@@ -274,8 +313,9 @@ void EventSystem::Process(Pointer& p, Vec2 pos, bool pressedNow, bool releasedNo
     d.pointerEnter = hit;
     auto& pick = Picker();
     if (!isTouch || pressedNow || p.pressed) UpdateHover(p, hit);
-    // The world under the pointer, when no interface element is.
-    GameObject* world = (!hit && pick && (!isTouch || pressedNow)) ? pick(pos) : nullptr;
+    // The world under the pointer, when no interface element (or only a background area) is.
+    bool overWorld = !hit || BackgroundTouchArea::Covers(hit);
+    GameObject* world = (overWorld && pick && (!isTouch || pressedNow)) ? pick(pos) : nullptr;
     if (!isTouch) UpdateWorldHover(p, world);
 
     if (pressedNow) {
@@ -523,6 +563,8 @@ bool EventTrigger::Handles(UiEvent e) const {
     const CallList& l = ListFor(e);
     return !l.calls.empty() || l.listenerCount() > 0;
 }
+
+ASH_REGISTER(BackgroundTouchArea, Component) {}
 
 ASH_REGISTER(EventTrigger, Component) {
     t.Field("onPointerEnter", &EventTrigger::onPointerEnter);

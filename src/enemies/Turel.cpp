@@ -1,0 +1,34 @@
+#include "enemies/Turel.h"
+
+#include "platform/animation/Animation.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/FieldTraitsJson.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+
+namespace ash {
+
+void RestartClip(Animation* animation, const std::string& clip) {
+    if (!animation) return;
+    animation->Stop();
+    // A missing clip is reported once by the animation itself.
+    animation->Play(clip);
+}
+
+void Turel::Start() {
+    _inLevel = InPlayableLevel();
+}
+
+void Turel::PlayDeactivateSound() {
+    if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(deactivateSound);
+}
+
+ASH_REGISTER(Turel, Component) {
+    t.Field("working", &Turel::working);
+    t.Field("deactivateSound", &Turel::deactivateSound);
+    t.Field("_inLevel", &Turel::_inLevel, kRuntime);
+    t.Method("DisableTurel", &Turel::DisableTurel);
+}
+
+}  // namespace ash
