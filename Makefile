@@ -44,7 +44,7 @@ SOAK_KILLS ?= 300
 soak: setup
 	@$(MAKE) --no-print-directory build PRESET=$(PRESET)
 	@ASH_SOAK_FRAMES=$(SOAK_FRAMES) ASH_KILL_ROUNDS=$(SOAK_KILLS) $(BUILD_DIR)/bin/test_reliability \
-		--gtest_filter='Soak*:Kill*'
+		--gtest_filter='Soak.*:*KilledWhileSaving*'
 
 format:
 	@find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -17,7 +17,8 @@ import sys
 import time
 
 # Program, and whether it may be pinned to one core.
-PROGRAMS = [("bench_core", True), ("bench_state", True), ("bench_physics", True), ("bench_render", False)]
+PROGRAMS = [("bench_core", True), ("bench_state", True), ("bench_physics", True), ("bench_enemies", True),
+            ("bench_render", False)]
 BEGIN, END = "<!-- last run: begin -->", "<!-- last run: end -->"
 
 

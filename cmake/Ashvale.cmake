@@ -10,6 +10,9 @@ pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 
 add_library(ash_options INTERFACE)
 target_compile_options(ash_options INTERFACE -Wall -Wextra -Wpedantic)
+# Debug sections compressed: some seventy statically linked test programs otherwise fill a small disk.
+target_compile_options(ash_options INTERFACE -gz)
+target_link_options(ash_options INTERFACE -gz)
 # The libraries every part of the engine and game uses.
 target_link_libraries(ash_options INTERFACE spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json glm::glm
   PkgConfig::PUGIXML Threads::Threads)

@@ -458,6 +458,10 @@ std::string ResolveLevelPath(std::string_view reference, std::string& error) {
         if (slash == std::string_view::npos) break;
         rest.remove_prefix(slash + 1);
     }
+    if (!files::StaysInside(base, path)) {
+        error = "level '" + std::string(reference) + "' leads out of its folder";
+        return {};
+    }
     return path;
 }
 

@@ -1,6 +1,7 @@
 #include "enemies/BlasterTurel.h"
 
 #include "editor/LevelFile.h"
+#include "enemies/Hazard.h"
 #include "enemies/TurelBullet.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/Audio.h"
@@ -16,10 +17,19 @@
 
 namespace ash {
 
+float BlasterTurel::Cooldown() {
+    if (cooldown < kMinCooldown && !reported_) {
+        reported_ = true;
+        Log::Warn("[BlasterTurel] {}: cooldown {} is too short; it fires every {} s", gameObject().Path(),
+                  cooldown, kMinCooldown);
+    }
+    return std::max(cooldown, kMinCooldown);
+}
+
 void BlasterTurel::Start() {
     Turel::Start();
     // The first shot comes one cooldown after the level starts.
-    _cooldown = cooldown;
+    _cooldown = Cooldown();
     if (!_inLevel) return;
     if (Player* p = Player::InstanceOrNull()) player = &p->gameObject();
     head = gameObject().GetChild(0);
@@ -57,7 +67,7 @@ void BlasterTurel::TurnHead(float dt) {
 }
 
 GameObject* BlasterTurel::Fire() {
-    _cooldown = cooldown;
+    _cooldown = Cooldown();
     RestartClip(GetComponent<Animation>(), kShootClip);
     if (auto* source = GetComponent<AudioSource>()) source->Play();
     GameObject* from = bulletPoint.get() ? bulletPoint.get() : &gameObject();
@@ -83,7 +93,7 @@ void BlasterTurel::DisableTurel() {
 }
 
 void BlasterTurel::Refresh() {
-    _cooldown = cooldown;
+    _cooldown = Cooldown();
 }
 
 ASH_REGISTER(BlasterTurel, Turel) {

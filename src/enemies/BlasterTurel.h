@@ -17,6 +17,8 @@ class BlasterTurel : public Turel {
     static constexpr float kBulletSpeed = 17;
     static constexpr float kAimHeight = 0.7f;  // aims at the player's chest, not the feet
     static constexpr const char* kShootClip = "BlasterTurel_Shoot";
+    // Level files may carry a cooldown of 0, which would fire every frame.
+    static constexpr float kMinCooldown = 0.05f;
 
     WorkType workType = WorkType::Target;
     float rotationSpeed = 4;  // interpolation factor per second
@@ -37,8 +39,10 @@ class BlasterTurel : public Turel {
     void Refresh();
 
   private:
+    float Cooldown();
     void TurnHead(float dt);
     GameObject* Fire();
+    bool reported_ = false;
 };
 
 ASH_ENUM_NAMES(BlasterTurel::WorkType, {0, "Target"}, {1, "Static"});

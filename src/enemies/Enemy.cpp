@@ -47,6 +47,7 @@ void Spawn(const std::string& templateName, const Vec3& position, const Quat& ro
     if (fx && parent) fx->SetParent(parent, true);
 }
 
+// Easy (no scaling) without a game-state record.
 Provider::GameDifficult Difficulty() {
     const Provider* p = Provider::InstanceOrNull();
     return p ? p->gameDifficult : Provider::GameDifficult::easy;
@@ -95,6 +96,8 @@ void Enemy::Start() {
     if (!audio)
         if (GameObject* a = gameObject().FindChild("Audio")) audio = a->GetComponent<AudioSource>();
     if (!animator) animator = GetComponentInChildren<Animator>(true);
+    animatorAwake_ = animatorOn();
+    RefreshAwake();
     Initialize();
     SetDifficult();
     if (disableForOptimization) DisableAnimator();
@@ -123,7 +126,6 @@ void Enemy::SetDifficult() {
         default:
             return;
     }
-    if (!Provider::InstanceOrNull()) return;
     maxHp = Raised(maxHp, health);
     attackDamage = Raised(attackDamage, damage);
     specialAttackDamage = Raised(specialAttackDamage, damage);
@@ -169,6 +171,12 @@ bool Enemy::animatorOn() const {
 
 void Enemy::SetAnimatorOn(bool on) {
     if (Animator* a = animator.get()) a->SetEnabled(on);
+    animatorAwake_ = on && animator;
+    RefreshAwake();
+}
+
+void Enemy::RefreshAwake() {
+    awake_ = !_death && (target || animatorAwake_ || _superShieldActive);
 }
 
 void Enemy::DisableAnimator() {
@@ -216,7 +224,7 @@ void Enemy::SleepAgentIfIdle() {
 // ---- every frame -------------------------------------------------------------------------------
 
 void Enemy::Update() {
-    if (_death) return;
+    if (!awake_) return;  // idle and asleep: the zone or a sighting wakes it
     const float dt = Time::deltaTime();
     // The shield blocks the hits that would engage the enemy: its time runs whatever the enemy does.
     if (_superShieldActive) {
@@ -361,6 +369,7 @@ void Enemy::SetAgression(std::string /*targetName*/) {
     }
     target = p;
     agression = true;
+    RefreshAwake();
     PlayOnAudio(engageSound);
     if (GameObject* d = detector.get()) d->SetActive(false);
     if (!animatorOn()) SetAnimatorOn(true);
@@ -421,6 +430,15 @@ void Enemy::SecondAttack() {
 }
 
 void Enemy::SpecialAttack() {
+    // Only the clip's end frees the enemy: without that clip it would wait for ever.
+    Animator* a = animator.get();
+    if (!a || !a->HasParameter("SpecialAttack")) {
+        static std::set<std::string> reported;
+        if (reported.insert(gameObject().name).second)
+            Log::Warn("[Enemy] {} has a special attack but no special attack clip", gameObject().Path());
+        _specialAttackCooldown = specialAttackCooldown;
+        return;
+    }
     busy = true;
     Trigger("SpecialAttack");
     _specialAttackCooldown = specialAttackCooldown;
@@ -550,6 +568,7 @@ void Enemy::OnTriggerEnter(Collider& other) {
 
 void Enemy::ActivateSuperShield() {
     _superShieldActive = true;
+    RefreshAwake();
     switch (Difficulty()) {
         case Provider::GameDifficult::hard:
             _superShieldTimer = 7;
@@ -566,6 +585,7 @@ void Enemy::ActivateSuperShield() {
 
 void Enemy::DeActivateSuperShield() {
     _superShieldActive = false;
+    RefreshAwake();
     if (GameObject* s = gameObject().FindChild("Shield")) s->SetActive(false);
 }
 
@@ -622,6 +642,7 @@ void Enemy::Death(std::string killer) {
     if (GameObject* d = detector.get()) d->SetActive(false);
     _death = true;
     busy = false;
+    RefreshAwake();
     if (NavMeshAgent* a = agent.get()) a->SetEnabled(false);
     if (boomDeath) {
         gameObject().SetActive(false);
@@ -645,6 +666,7 @@ void Enemy::RestoreSaved(const Vec3& position, const Vec3& euler, float health, 
     if (engaged && !_death) {
         target = Player::InstanceOrNull();
         agression = true;
+        RefreshAwake();
         if (GameObject* d = detector.get()) d->SetActive(false);
         WakeAgent();
         EnableAnimator();

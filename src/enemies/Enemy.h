@@ -20,6 +20,11 @@ class NavMeshAgent;
 class Player;
 
 class Enemy : public Component {
+    // First in the object: an idle enemy's frame reads nothing else. Set while the enemy has
+    // anything to do in a frame (engaged, animation awake, shield timing), clear once dead.
+    bool awake_ = false;
+    bool animatorAwake_ = false;  // what SetAnimatorOn last did
+
   public:
     enum class BehaviorType : int32_t { Stay = 0, Wander = 1, Patrol = 2 };
 
@@ -150,6 +155,7 @@ class Enemy : public Component {
 
   private:
     void SetAnimatorOn(bool on);
+    void RefreshAwake();
     void SelectAttack();
     void FacePlayer();
     void Wander();

@@ -21,11 +21,17 @@ struct TagDamage {
     float toEnemy;  // 0: enemies are not hurt by it
 };
 
+// clang-format off
 inline constexpr TagDamage kTagDamage[] = {
     {kSawTrap, 25, 5},  // enemies with noDamageFromSawTrap take none
-    {kSmokeTrap, 25, 5}, {kFireTrap, 80, 10},      {kAcidTrap, 15, 0},
-    {kBreath, 15, 0},    {kDeathTrigger, 1000, 0}, {kLaserTrap, 40, 0},
+    {kSmokeTrap, 25, 5},
+    {kFireTrap, 80, 10},
+    {kAcidTrap, 15, 0},
+    {kBreath, 15, 0},
+    {kDeathTrigger, 1000, 0},
+    {kLaserTrap, 40, 0},
 };
+// clang-format on
 
 // The entry for `tag`, or none when the tag is no hazard.
 inline std::optional<TagDamage> DamageOfTag(std::string_view tag) {

@@ -1,7 +1,7 @@
 #include "enemies/LaserCannon.h"
 
 #include "editor/LevelFile.h"
-#include "enemies/Turel.h"
+#include "enemies/Hazard.h"
 #include "platform/animation/Animation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldTraitsJson.h"
@@ -35,7 +35,7 @@ void LaserCannon::Update() {
     if (_timer > 0) return;
     RestartClip(GetComponent<Animation>(), ClipOf(direction));
     // Counted from this sweep's due time, so the rhythm does not slip a frame every period.
-    _timer = std::max(_timer + timer, 0.f);
+    _timer = std::max(_timer + std::max(timer, kMinTrapInterval), 0.f);
 }
 
 void LaserCannon::Refresh() {

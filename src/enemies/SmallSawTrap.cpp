@@ -1,8 +1,7 @@
 #include "enemies/SmallSawTrap.h"
 
 #include "editor/LevelFile.h"
-#include "enemies/TrapTiming.h"
-#include "enemies/Turel.h"
+#include "enemies/Hazard.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"

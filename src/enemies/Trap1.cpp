@@ -1,7 +1,7 @@
 #include "enemies/Trap1.h"
 
-#include "enemies/TrapTiming.h"
-#include "enemies/Turel.h"
+#include "enemies/Hazard.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/FieldTraitsJson.h"
 #include "platform/core/GameObject.h"

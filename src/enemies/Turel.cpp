@@ -1,20 +1,13 @@
 #include "enemies/Turel.h"
 
-#include "platform/animation/Animation.h"
+#include "enemies/Hazard.h"
+
 #include "platform/audio/Audio.h"
 #include "platform/core/FieldTraitsJson.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 
 namespace ash {
-
-void RestartClip(Animation* animation, const std::string& clip) {
-    if (!animation) return;
-    animation->Stop();
-    // A missing clip is reported once by the animation itself.
-    animation->Play(clip);
-}
 
 void Turel::Start() {
     _inLevel = InPlayableLevel();

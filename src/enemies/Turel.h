@@ -2,16 +2,10 @@
 // Base of the switchable turrets. Turrets have no health: only the level switches them off, through
 // configured calls to DisableTurel, which every kind answers in its own way. In a scene without the
 // level engine (the editor's) turrets stay inert.
-#include "flow/LevelEngine.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 
 namespace ash {
-
-class Animation;
-
-// Plays `clip` from its start, also when it is already playing (never queued behind itself).
-void RestartClip(Animation* animation, const std::string& clip);
 
 class Turel : public Component {
   public:

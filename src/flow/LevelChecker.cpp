@@ -86,7 +86,11 @@ class Inspection {
         }
         for (const auto& root : scene.roots())
             ForEachObject(*root, [this](GameObject& go) {
-                for (const auto& c : go.components()) components_.push_back(c.get());
+                for (const auto& c : go.components()) {
+                    components_.push_back(c.get());
+                    if (auto* col = dynamic_cast<Collider*>(c.get()); col && !col->isTrigger)
+                        solids_.push_back(col);
+                }
             });
     }
 
@@ -168,16 +172,18 @@ class Inspection {
                std::abs(hit.position.y - at.y) <= kOnMeshReach;
     }
 
-    // A solid collider of some other record around the body's middle.
+    // A solid collider of some other record around the body's middle. The test is on the colliders'
+    // bounds: level pieces are boxes, and a pick-up buried in one is what matters.
     const GameObject* Buried(const GameObject& go, float height) const {
         const Source* own = SourceOf(&go);
-        for (Collider* c : Physics::OverlapSphere(go.transform().position() + Vec3{0, height, 0}, 0.25f,
-                                                  Layers::kAll, QueryTriggerInteraction::Ignore)) {
+        const Vec3 at = go.transform().position() + Vec3{0, height, 0};
+        for (const Collider* c : solids_) {
             const GameObject& other = c->gameObject();
             const Source* s = SourceOf(&other);
-            if (s == own || !other.activeInHierarchy()) continue;
-            if (!s) continue;  // the shell (player, markers) is not level geometry
-            return &other;
+            // The shell (player, markers) is not level geometry.
+            if (!s || s == own || !other.activeInHierarchy()) continue;
+            Bounds b = c->bounds();
+            if (b.Contains(at)) return &other;
         }
         return nullptr;
     }
@@ -197,15 +203,47 @@ class Inspection {
         }
     }
 
-    void CheckEnd() {
-        bool any = false;
+    // What the level opens as it is played: card doors, sinking gates, secret walls.
+    std::vector<GameObject*> Openings() const {
+        std::vector<GameObject*> out;
         for (Component* c : components_) {
-            if (!IsA(*c, "Trigger") || FieldText(*c, "triggerType") != "EndLevel") continue;
-            any = true;
-            if (!Reachable(c->gameObject().transform().position()))
-                Add(&c->gameObject(), "the end trigger cannot be walked to from the start");
+            if (IsA(*c, "OpenCloseDoor")) out.push_back(&c->gameObject());
+            if (IsA(*c, "SinkAndDisable") && c->gameObject().childCount() > 0)
+                out.push_back(c->gameObject().GetChild(0));
+            if (IsA(*c, "SecretButton"))
+                if (GameObject* wall = FindIdent(FieldText(*c, "targetDoorIdent").value_or("")))
+                    out.push_back(wall);
         }
-        if (!any) Add(nullptr, "the level has no end trigger: it cannot be finished");
+        return out;
+    }
+
+    // The end must be reachable once everything that opens is open.
+    void CheckEnd() {
+        std::vector<Component*> ends;
+        for (Component* c : components_)
+            if (IsA(*c, "Trigger") && FieldText(*c, "triggerType") == "EndLevel") ends.push_back(c);
+        // The hub is left through its board, not walked out of.
+        for (Component* c : components_)
+            if (IsA(*c, "LevelEngine") && FieldText(*c, "isHub") == "true") return;
+        if (ends.empty()) {
+            Add(nullptr, "the level has no end trigger: it cannot be finished");
+            return;
+        }
+        std::vector<GameObject*> opened;
+        for (GameObject* o : Openings())
+            if (o->activeSelf()) {
+                o->SetActive(false);
+                opened.push_back(o);
+            }
+        Physics::SyncTransforms();
+        if (!opened.empty()) NavMeshBuilder::BakeActiveScene(nav_);
+        for (Component* c : ends)
+            if (!Reachable(c->gameObject().transform().position()))
+                Add(&c->gameObject(),
+                    "the end trigger cannot be walked to from the start, even with every door open");
+        for (GameObject* o : opened) o->SetActive(true);
+        Physics::SyncTransforms();
+        if (!opened.empty()) NavMeshBuilder::BakeActiveScene(nav_);
     }
 
     static Bounds BoundsOf(GameObject& door) {
@@ -270,6 +308,7 @@ class Inspection {
     NavMeshBuildSettings nav_;
     std::map<const GameObject*, Source> sources_;
     std::vector<Component*> components_;
+    std::vector<Collider*> solids_;
     std::vector<LevelFinding> findings_;
     Vec3 start_{0, 0, 0};
 };

@@ -30,8 +30,7 @@
 namespace ash {
 
 namespace {
-const char* const kDifficultyButtons[] = {"Difficult/ButtonEasy", "Difficult/ButtonMedium",
-                                          "Difficult/ButtonHard"};
+const char* const kDifficultyButtons[] = {"ButtonEasy", "ButtonMedium", "ButtonHard"};
 const char* const kCompletePrefs[] = {"game_easy_complete", "game_medium_complete", "game_hard_complete"};
 const char* const kDifficultyNames[] = {"easy", "medium", "hard"};
 constexpr Color kCompleteColor{0.36f, 0.86f, 0.42f, 1};
@@ -215,7 +214,8 @@ void MainMenu::SetCameraMode(int32_t mode) {
     // The last question: the control layout, the stored one offered first.
     ShowPanel("InterfaceType");
     const bool ashvale = settings::InterfaceStyle() == settings::kAshvaleStyle;
-    if (GameObject* b = FindUnder(gameObject().FindChild("InterfaceType"), ashvale ? "ButtonAshvale" : "ButtonClassic"))
+    if (GameObject* b =
+            FindUnder(gameObject().FindChild("InterfaceType"), ashvale ? "ButtonAshvale" : "ButtonClassic"))
         if (EventSystem* es = EventSystem::Current(); es && es->focusVisible()) es->SetSelectedGameObject(b);
 }
 
@@ -259,6 +259,7 @@ void MainMenu::NewGame(const std::string& interfaceStyle) {
     if (AudioSource* a = Source(); a && startSound) a->PlayOneShot(startSound);
     HidePanel("InterfaceType");
     std::string level = FirstLevelScene();
+    Log::Info("[MainMenu] a new game on {} starts in '{}'", kDifficultyNames[diff], level);
     if (LoadingTips* l = loader.get())
         l->StartLoading(level, true);
     else

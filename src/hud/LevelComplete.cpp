@@ -5,6 +5,7 @@
 #include "hud/LevelComplete.h"
 #include "hud/UI.h"
 #include "localization/LanguageEngine.h"
+#include "localization/QARNLocalizator.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -64,6 +65,16 @@ void UI::LevelComplete() {
     SetShownAt(panel, "INFO/hits/bonus", r.noDamage);
     SetShownAt(panel, "INFO/secrets/bonus", r.allSecrets);
     SetShownAt(panel, "Head/Type", mode == "SelectedLevel");
+    SetLabelAt(panel, "Head/Title", QARNLocalizator::Text(259));
+    SetLabelAt(panel, "INFO/time/label", QARNLocalizator::Text(260));
+    SetLabelAt(panel, "INFO/dificult/label", QARNLocalizator::Text(210));
+    SetLabelAt(panel, "INFO/enemy/label", QARNLocalizator::Text(365));
+    SetLabelAt(panel, "INFO/accuracy/label", QARNLocalizator::Text(262));
+    SetLabelAt(panel, "INFO/hits/label", QARNLocalizator::Text(360));
+    SetLabelAt(panel, "INFO/money/label", QARNLocalizator::Text(244));
+    SetLabelAt(panel, "INFO/ZCoins/label", QARNLocalizator::Text(245));
+    SetLabelAt(panel, "INFO/secrets/label", QARNLocalizator::Text(263));
+    SetLabelAt(panel, "ButtonContinue/Text", QARNLocalizator::Text(265));
 
     // A second press of the notice shows the same panel; the bonus belongs to the level, not the press.
     if (!_levelBonusAwarded) {

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Graphic.h"
 #include "player/BreakMind.h"
@@ -78,7 +79,10 @@ void PSI::Pay(Player& p, const AudioClipRef* castSound) {
     p.ChangeEnergy(-kCost);
     if (UI* ui = UI::InstanceOrNull()) {
         if (!ui->magicFX.empty()) {
-            Vec3 at = p.transform().position() + Vec3(0, 0.7f, 0);
+            // In front of the eyes, where the casting hand would be.
+            Camera* cam = p.mainCamera.get();
+            Vec3 at = cam ? cam->transform().position() + cam->transform().forward() * 0.8f
+                          : p.transform().position() + Vec3(0, 0.7f, 0);
             if (!Content::Instantiate(ui->magicFX, at, p.transform().rotation()))
                 Log::Warn("[PSI] no casting flash template \"{}\"", ui->magicFX);
         }

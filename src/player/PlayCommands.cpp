@@ -170,7 +170,8 @@ ASH_COMMAND("walk-to", walk_to,
     if (limit <= 0) limit = 10 + length;
     // Stuck: hardly moved over the last three seconds.
     Vec3 mark = p->transform().position();
-    float sinceMark = 0, sincePlan = 0;
+    float sinceMark = 0, sincePlan = 0, backOff = 0, side = 1;
+    int tries = 0;
     bool stuck = false;
     bool arrived = ctx.StepUntil(
         [&] {
@@ -178,10 +179,22 @@ ASH_COMMAND("walk-to", walk_to,
             if (flat(at, end) < 0.6f && std::abs(at.y - lift - end.y) < 1.f) return true;
             sinceMark += kFrame;
             sincePlan += kFrame;
-            if (sinceMark > 3) {
-                if (glm::distance(at, mark) < 0.5f) return stuck = true;
+            // Caught on a door jamb or a crate's corner: step back and aside, as a player would,
+            // then go on; three times without getting anywhere is stuck.
+            if (sinceMark > 1.5f) {
+                if (glm::distance(at, mark) < 0.3f) {
+                    if (++tries > 3) return stuck = true;
+                    backOff = 0.4f;
+                    side = tries % 2 ? 1.f : -1.f;
+                }
                 mark = at;
                 sinceMark = 0;
+            }
+            if (backOff > 0) {
+                backOff -= kFrame;
+                Input::Backend()->OverrideAxis("Vertical", -0.6f);
+                Input::Backend()->OverrideAxis("Horizontal", side);
+                return false;
             }
             // Paths are re-planned now and then: pushes from enemies and doors move the player off them.
             if (sincePlan > 2) {
@@ -268,7 +281,7 @@ ASH_COMMAND("fight", fight,
     };
     auto alive = [](const GameObject* g) {
         const Enemy* e = g ? g->GetComponent<Enemy>() : nullptr;
-        return e && !e->dead() && g->activeInHierarchy();
+        return e && !e->dead() && e->hp > 0 && g->activeInHierarchy();
     };
     bool over = ctx.StepUntil(
         [&] {
@@ -284,7 +297,7 @@ ASH_COMMAND("fight", fight,
             if (!target) {
                 float nearest = range;
                 for (Enemy* e : FindObjectsOfType<Enemy>()) {
-                    if (e->dead()) continue;
+                    if (e->dead() || e->hp <= 0 || !e->gameObject().activeInHierarchy()) continue;
                     float d = glm::distance(e->transform().position(), p->transform().position());
                     if (d < nearest && InSight(*p, e->gameObject())) nearest = d, target = &e->gameObject();
                 }
@@ -314,7 +327,16 @@ ASH_COMMAND("fight", fight,
     ctx.Step(2);
     ctx.Print(fmt::format("fight: {} enemies killed", kills));
     if (p->_death) return ctx.Fail("the player died in the fight");
-    if (!over) return ctx.Fail(fmt::format("enemies still in sight after {} s", limit));
+    if (!over) {
+        const GameObject* t = target.get();
+        if (!t)
+            for (Enemy* e : FindObjectsOfType<Enemy>())
+                if (!e->dead() && e->hp > 0 && InSight(*p, e->gameObject())) t = &e->gameObject();
+        const Enemy* e = t ? t->GetComponent<Enemy>() : nullptr;
+        return ctx.Fail(fmt::format("enemies still in sight after {} s ({} at {}, health {})", limit,
+                                    t ? t->Path() : "none", t ? Where(t->transform().position()) : "-",
+                                    e ? e->hp : 0.f));
+    }
     return true;
 }
 

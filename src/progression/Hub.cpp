@@ -21,6 +21,8 @@
 #include "platform/ui/Selectable.h"
 #include "progression/AchievementNotices.h"
 #include "progression/Achievements.h"
+#include "progression/WindowText.h"
+#include "localization/QARNLocalizator.h"
 #include "state/Provider.h"
 #include "state/StateHooks.h"
 #include "platform/core/FieldTraitsJson.h"
@@ -103,6 +105,9 @@ void Hub::Start() {
     provider_ = Provider::Instance();
     noticeConnection_ = AchievementNotices::Unblocked().Connect(
         [this](const Achievement& a) { ShowUnblockedAchievementNotification(a); });
+    SetLabelAt(Find("HubScreen"), "ButtonNextLevel/Text", QARNLocalizator::Text(363));
+    SetLabelAt(Find("HubScreen"), "ButtonMenu/Text", QARNLocalizator::Text(250));
+    SetLabelAt(Find("Menu/BonusContainer"), "Title", QARNLocalizator::Text(364));
     if (!provider_) return;
     provider_->gameType = Provider::GameType::Hub;
     ShowBoard(provider_->nextLevel);

@@ -2,6 +2,7 @@
 
 #include "flow/Vibration.h"
 #include "hud/UI.h"
+#include "localization/QARNLocalizator.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
@@ -33,6 +34,9 @@ const Entry kEntries[] = {
 }  // namespace
 
 void SuppliesWindow::ShowWindow() {
+    GameObject* root = window.get() ? window.get() : &gameObject();
+    SetLabelAt(root, "Title", QARNLocalizator::Text(362));
+    SetLabelAt(root, "ButtonClose/Text", QARNLocalizator::Text(228));
     UpdateWindow();
     (window.get() ? *window : gameObject()).SetActive(true);
 }

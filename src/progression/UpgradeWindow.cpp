@@ -3,6 +3,7 @@
 #include "flow/LevelEngine.h"
 #include "flow/Vibration.h"
 #include "hud/UI.h"
+#include "localization/QARNLocalizator.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -88,6 +89,14 @@ std::optional<int32_t> UpgradeWindow::PriceAt(GameObject* button) const {
 
 void UpgradeWindow::ShowWindow() {
     Window().SetActive(true);
+    GameObject* w = &Window();
+    SetLabelAt(w, "Menu/MENU/ButtonStatus/Text", QARNLocalizator::Text(271));
+    SetLabelAt(w, "Menu/MENU/ButtonWeapons/Text", QARNLocalizator::Text(272));
+    SetLabelAt(w, "Menu/MENU/ButtonPsi/Text", QARNLocalizator::Text(273));
+    SetLabelAt(w, "Menu/MENU/ButtonExtras/Text", QARNLocalizator::Text(361));
+    SetLabelAt(w, "HPRow/Label", QARNLocalizator::Text(240));
+    SetLabelAt(w, "MPRow/Label", QARNLocalizator::Text(241));
+    SetLabelAt(w, "ARMORRow/Label", QARNLocalizator::Text(242));
     UpdateStatus();
     UpdateStatusCategory();
     UpdateCurrency();

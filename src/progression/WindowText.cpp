@@ -26,6 +26,10 @@ std::string TextAt(GameObject* root, const std::string& path) {
     return t ? t->text : std::string();
 }
 
+void SetLabelAt(GameObject* root, const std::string& path, const std::string& text) {
+    if (!text.empty()) SetTextAt(root, path, text);
+}
+
 bool SetShownAt(GameObject* root, const std::string& path, bool shown) {
     GameObject* go = At(root, path);
     if (go) go->SetActive(shown);

@@ -90,8 +90,11 @@ void LoadGameWindow::Confirm() {
     if (GameObject* death = GameObject::Find("DeathPanel"); death && death->activeInHierarchy())
         Analytics::Report("death_window_action", "action", "load_from_slot");
     gameObject().SetActive(false);
-    // What the HUD's load button does, done here so the window loads in every scene that has it.
-    if (Provider* p = Provider::Instance()) LoadSlot(*p, slot);
+    // Through the HUD's load button where there is a HUD; the same steps on the game state elsewhere.
+    if (UI* ui = UI::InstanceOrNull())
+        ui->ButtonLoadGame(slot);
+    else if (Provider* p = Provider::Instance())
+        LoadSlot(*p, slot);
 }
 
 void LoadGameWindow::CancelOverwrite() {

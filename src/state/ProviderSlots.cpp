@@ -111,7 +111,10 @@ void Provider::LoadGame(int32_t slot, bool fromReserve) {
         }
         failures += fmt::format("{}'{}' {}", failures.empty() ? "" : "; ", path, error);
     }
-    if (!outcome.applied) Log::Error("[Provider] slot {} was not loaded: {}", slot, failures);
+    if (!outcome.applied)
+        Log::Error("[Provider] slot {} was not loaded: {}", slot, failures);
+    else if (!failures.empty())
+        Log::Warn("[Provider] slot {} was loaded from its other copy: {}", slot, failures);
 
     if (phase == save::LoadPhase::SceneAndState) {
         if (outcome.applied) loadSlot = slot;

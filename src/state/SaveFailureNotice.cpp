@@ -66,7 +66,7 @@ void SaveFailureNotice::Awake() {
 }
 
 std::string SaveFailureNotice::MessageFor(const SaveFailure& f) {
-    // The file's own name and the system's reason: enough to act on, without the whole path.
+    // The file's name and the system's reason: enough to act on.
     return std::string(kTexts[TextIndex()]) + "\n(" + std::filesystem::path(f.path).filename().string() +
            ": " + f.error + ")";
 }

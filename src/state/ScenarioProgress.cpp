@@ -59,6 +59,10 @@ void Provider::LoadScenariosData() {
     if (!_pathsReady) ComputePaths();
     if (!files::Exists(scenariosSavesFolderPath)) return;
     for (const std::string& path : files::List(scenariosSavesFolderPath, "*.save", true)) {
+        if (!files::StaysInside(scenariosSavesFolderPath, path)) {
+            Log::Error("[Provider] scenario progress '{}' leads out of the saves folder; skipped", path);
+            continue;
+        }
         auto text = files::ReadAll(path);
         pugi::xml_document doc;
         if (!text || !doc.load_buffer(text->data(), text->size())) {

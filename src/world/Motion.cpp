@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/core/FieldTraitsJson.h"
 
 #include <utility>
@@ -44,6 +45,8 @@ void SinkAndDisable::Update() {
     if (timer <= 0) {
         if (child) child->SetActive(false);
         _start = false;
+        // Where it stood is floor now.
+        if (NavigationSystem* nav = NavigationSystem::Current()) nav->RequestRebake();
     }
 }
 

@@ -3,6 +3,7 @@
 // Monitors find it by the identifier on the same object.
 #include "platform/core/CallList.h"
 #include "platform/core/Component.h"
+#include "platform/core/Coroutine.h"
 
 #include <string>
 
@@ -15,6 +16,10 @@ class OpenCloseDoor : public Component {
     CallList openEvent;
 
     void OpenDoor();
+
+  private:
+    // Once the door stands open the way through it is walkable: the navigation mesh is rebuilt.
+    Task OpenTheWay(float after);
 };
 
 }  // namespace ash

@@ -5,9 +5,11 @@
 #include "localization/QARNLocalizator.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "player/Player.h"
 #include "state/RecordHandlers.h"
 #include "world/IdentComponent.h"
@@ -29,7 +31,15 @@ void SecretButton::Start() {
 
 void SecretButton::FindDoor() {
     if (door || !InPlayableLevel() || targetDoorIdent.empty()) return;
-    door = IdentComponent::FindLast(targetDoorIdent);
+    // The last object with the identifier; a level wall (the scripted levels' "Wall") wins over others.
+    GameObject* last = nullptr;
+    GameObject* lastWall = nullptr;
+    for (IdentComponent* id : FindObjectsOfType<IdentComponent>()) {
+        if (id->ident != targetDoorIdent) continue;
+        last = &id->gameObject();
+        if (last->GetComponentByTypeName("Wall")) lastWall = last;
+    }
+    door = lastWall ? lastWall : last;
 }
 
 void SecretButton::OnMouseDown() {
@@ -61,7 +71,11 @@ void SecretButton::PressEffect() {
 
 void SecretButton::OpenProcess() {
     FindDoor();  // a save may open the secret before this button has started
-    if (GameObject* wall = door.get()) wall->SetActive(false);
+    if (GameObject* wall = door.get(); wall && wall->activeSelf()) {
+        wall->SetActive(false);
+        // The way behind the wall can be walked now.
+        if (NavigationSystem* nav = NavigationSystem::Current()) nav->RequestRebake();
+    }
     if (GameObject* zone = alarmZone.get()) zone->SetActive(false);
     ShowAlarm(false);
     clicked = true;

@@ -77,8 +77,8 @@ void Trigger::OnTriggerEnter(Collider& other) {
 void Trigger::FoundSecret() {
     LevelEngine* level = LevelEngine::Instance();
     if (!level) return;
-    // Re-entering an EnterAndExit secret must not count past the level's secrets, or the level's
-    // tally would show more found than exist.
+    // Re-entering an EnterAndExit secret must not count past the level's secrets (the tally would
+    // show more found than exist), nor raise the secret achievements for a find that did not count.
     const int32_t before = level->currSecret;
     level->currSecret = std::min(level->currSecret + 1, std::max(level->maxSecret, level->currSecret));
     if (level->currSecret == before) return;

@@ -1,10 +1,28 @@
 // How an enemy lives before and between its attacks: its sight box, staying inert outside a level,
 // wandering and sleeping, noticing the player with its party, chasing, running and facing.
 #include "enemies/EnemyFixture.h"
+#include "platform/core/Registry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace ash::test {
+
+// Stands in for a wall monitor: the zone reaches monitors by operation name only.
+class ZoneMonitorProbe : public Component {
+  public:
+    int woken = 0, idled = 0;
+    void EnabledCanvas() { ++woken; }
+    void DisableCanvas() { ++idled; }
+};
+ASH_REGISTER(ZoneMonitorProbe, Component) {
+    t.Method("EnabledCanvas", &ZoneMonitorProbe::EnabledCanvas);
+    t.Method("DisableCanvas", &ZoneMonitorProbe::DisableCanvas);
+}
+
 namespace {
 
 float SightLength(const Enemy& e) {
@@ -190,14 +208,19 @@ TEST_F(EnemyTest, TheZoneWakesEnemiesAndPutsIdleOnesBackToSleep) {
     sphere->isTrigger = true;
     zone->AddComponent<Optimizator>();
     Enemy* e = MakeEnemy({0, 0, 10}, 180, [](Enemy& x) { x.detectDistance = 1; });
+    GameObject* monitor = Box("Monitor", {3, 1, 10}, {1, 1, 0.2f}, Layers::Interactive);
+    monitor->tag = "InteractMonitor";
+    auto* probe = monitor->AddComponent<ZoneMonitorProbe>();
     Step(40);
     ASSERT_FALSE(e->animatorOn()) << "asleep far from the player";
     MovePlayer({0, 0, 6});
     Step(3);
     EXPECT_TRUE(e->animatorOn());
+    EXPECT_EQ(probe->woken, 1);
     MovePlayer({0, 0, -15});
     Step(3);
     EXPECT_FALSE(e->animatorOn());
+    EXPECT_EQ(probe->idled, 1);
     e->SetAgression("Player");
     Step(3);
     MovePlayer({0, 0, 6});
@@ -205,6 +228,32 @@ TEST_F(EnemyTest, TheZoneWakesEnemiesAndPutsIdleOnesBackToSleep) {
     MovePlayer({0, 0, -15});
     Step(3);
     EXPECT_TRUE(e->animatorOn()) << "an engaged enemy stays awake";
+}
+
+}  // namespace
+}  // namespace ash::test
+
+namespace ash::test {
+namespace {
+
+TEST_F(EnemyTest, AModelVariantPicksOneOfItsMeshesAndAnEmptyListKeepsTheBody) {
+    struct Case {
+        std::vector<std::string> meshes;
+        std::vector<std::string> allowed;
+    } cases[] = {{{}, {"cube"}}, {{"sphere"}, {"sphere"}}, {{"sphere", "capsule"}, {"sphere", "capsule"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meshes.size());
+        GameObject* body = GameObject::Create("Body");
+        auto* r = body->AddComponent<MeshRenderer>();
+        r->mesh = "cube";
+        GameObject* model = GameObject::Create("model");
+        model->SetActive(false);  // woken below, once its fields are set
+        auto* v = model->AddComponent<EnemyModelVariants>();
+        v->meshRender = r;
+        v->meshes = c.meshes;
+        model->SetActive(true);
+        EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), r->mesh), c.allowed.end()) << r->mesh;
+    }
 }
 
 }  // namespace

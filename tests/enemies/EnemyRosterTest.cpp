@@ -60,6 +60,10 @@ TEST_F(EnemyRosterTest, EveryEnemyHasItsPartsClipsAndRelayEvents) {
         EXPECT_NE(go->FindChild("Detector")->GetComponent<EnemyDetector>(), nullptr);
         EXPECT_EQ(go->GetChild(0)->name, "model") << "a restored dead enemy hides its first child: the body";
         EXPECT_TRUE(e->engageSound && e->attackSound && e->hitSound && e->deathSound);
+        EXPECT_TRUE(!e->specialAttack || e->specialAttackSound);
+        // Every effect and shot it names is content the game has.
+        for (const std::string* fx : {&e->bullet, &e->fxAfterAttack, &e->boomDeathFx, &e->specialAttackFx})
+            EXPECT_TRUE(fx->empty() || Content::HasTemplate(*fx)) << *fx;
         ASSERT_NE(e->dissolveObj.get(), nullptr);
         EXPECT_NE(e->dissolveObj->GetComponent<EnemyDissolve>(), nullptr);
         auto* variants = go->GetComponentInChildren<EnemyModelVariants>(true);
@@ -131,6 +135,7 @@ TEST_F(EnemyRosterTest, TheRosterCoversEveryKindOfEnemy) {
         auto* b = shot->GetComponent<EnemyBullet>();
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->floorTrapAfterDestroy, "AcidPool");
+        EXPECT_TRUE(Content::HasTemplate(b->effectAfterDestroy)) << b->effectAfterDestroy;
         EXPECT_GT(b->lifeTime, 0);
     }
 }

@@ -1,11 +1,11 @@
 #include "HazardFixture.h"
 
 #include "editor/LevelFile.h"
+#include "enemies/Hazard.h"
 #include "enemies/AcidTrap.h"
 #include "enemies/BossColumns.h"
 #include "enemies/HazardTags.h"
 #include "enemies/SmallSawTrap.h"
-#include "enemies/TrapTiming.h"
 #include "enemies/Trap1.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"

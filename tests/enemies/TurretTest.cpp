@@ -7,6 +7,7 @@
 #include "enemies/TurelBullet.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/CallList.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,16 @@ TEST_F(TurretTest, AStaticBlasterFiresOnItsRhythmWithNoPlayerAnywhere) {
     EXPECT_EQ(b->owner.get(), &t->gameObject());
 }
 
+TEST_F(TurretTest, ACooldownOfZeroFromALevelFileIsHeldToTheShortestOne) {
+    size_t warned = Log::Count("is too short");
+    BlasterTurel* t = Blaster(BlasterTurel::WorkType::Static, nullptr);
+    t->cooldown = 0;
+    size_t shots = ShotsDuring(1);
+    EXPECT_LE(shots, static_cast<size_t>(1 / BlasterTurel::kMinCooldown) + 1);
+    EXPECT_GE(shots, 10u);
+    EXPECT_EQ(Log::Count("is too short") - warned, 1u);
+}
+
 TEST_F(TurretTest, EachShotRestartsTheShootClipInsteadOfQueueingIt) {
     BlasterTurel* t = Blaster(BlasterTurel::WorkType::Static, nullptr);
     auto* anim = t->GetComponent<Animation>();
@@ -132,6 +143,8 @@ TEST_F(TurretTest, DisableTurelThroughConfiguredCallsStopsEachKindItsOwnWay) {
     ASSERT_NE(head, nullptr);
     EXPECT_TRUE(head->GetChild(0)->activeSelf()) << "the small flame burns";
     EXPECT_FALSE(head->GetChild(1)->activeSelf());
+    AudioSource* roar = head->GetChild(0)->GetComponent<AudioSource>();
+    EXPECT_TRUE(roar->isPlaying());
     Step(60);
     EXPECT_NEAR(head->transform().localEulerAngles().y, 90, 2);
     EXPECT_GT(ShotsDuring(0.5f), 0u);
@@ -146,6 +159,7 @@ TEST_F(TurretTest, DisableTurelThroughConfiguredCallsStopsEachKindItsOwnWay) {
     EXPECT_FALSE(head->GetChild(0)->activeSelf());
     EXPECT_FALSE(head->GetChild(1)->activeSelf());
     EXPECT_EQ(audio->CountPlays("Turret_Off"), 2u) << "once per turret";
+    EXPECT_FALSE(roar->isPlaying()) << "the flame's roar goes out with it";
 
     for (TurelBullet* b : FindObjectsOfType<TurelBullet>()) Destroy(&b->gameObject());
     Step();

@@ -91,6 +91,10 @@ TEST_F(MenuTest, HardWithHorizontalLookStartsTheFirstLevelWithTheChosenLayout) {
         }
     EXPECT_TRUE(menu->loader->_process) << "through the loading screen with its reading pause";
     EXPECT_EQ(menu->loader->nextSceneName, MainMenu::FirstLevelScene());
+    // Until the campaign's first level is built the stand-in is played, and the log says so.
+    if (SceneManager::GetBuildIndexByName(MainMenu::kFirstLevel) < 0) {
+        EXPECT_TRUE(Log::Contains("the first level 'Level1New' is not built yet"));
+    }
     Step(5 * 60);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), MainMenu::FirstLevelScene());
     EXPECT_TRUE(GameObject::Find("/UI/Controller_ClassicStyle")->activeSelf());

@@ -13,6 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         files::CreateDirectories(provider->scenariosSavesFolderPath);
         return provider;
     }();
+    // Only this input in the folder: what earlier inputs wrote back would pile up.
+    std::error_code ec;
+    std::filesystem::remove_all(p->scenariosSavesFolderPath, ec);
+    files::CreateDirectories(p->scenariosSavesFolderPath);
     fuzz::Put(files::Join(p->scenariosSavesFolderPath, "Fuzzed.save"), fuzz::Text(data, size));
     p->scenarioLoadDatas.clear();
     p->LoadScenariosData();

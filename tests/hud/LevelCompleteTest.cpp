@@ -1,4 +1,5 @@
 #include "flow/LoadingTips.h"
+#include "flow/ScenarioHook.h"
 #include "hud/LevelComplete.h"
 #include "platform/content/Content.h"
 #include "platform/content/SceneManager.h"
@@ -129,9 +130,31 @@ TEST_F(LevelCompleteTest, ASelectedLevelEndsInTheMenuWithoutCommitting) {
     ui->WinPanelClickContinue();
     EXPECT_EQ(provider->nextLevel, 1);
     EXPECT_EQ(provider->credit, 40);
-    // This build has no main menu: the way there fails with a line and the record stays.
-    EXPECT_TRUE(Log::Contains("cannot go to 'MainMenu'"));
-    Step(1);
+    // The way leads to the main menu, where the next game starts from the menu's fresh record.
+    for (int i = 0; i < 600 && SceneManager::GetActiveScene().name() != "MainMenu"; ++i) Step(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "MainMenu");
+    ASSERT_NE(Provider::InstanceOrNull(), nullptr);
+    EXPECT_EQ(Provider::InstanceOrNull()->credit, 0);
+}
+
+namespace {
+class RecordingScenarioEngine : public Component, public ScenarioCompleteHook {
+  public:
+    int completions = 0;
+    void OnScenarioCompleteEvent() override { ++completions; }
+};
+}  // namespace
+
+TEST_F(LevelCompleteTest, AScenarioLevelEndsInItsScenarioEngineOnce) {
+    auto* engine = GameObject::Create("ScenarioEngine")->AddComponent<RecordingScenarioEngine>();
+    level->levelType = LevelEngine::LevelType::SingleScenario;
+    level->scenarioEngine = &engine->gameObject();
+    provider->gameMode = "SingleScenario";
+    ui->LevelComplete();
+    ui->WinPanelClickContinue();
+    ui->WinPanelClickContinue();
+    EXPECT_EQ(engine->completions, 1);
+    EXPECT_EQ(provider->nextLevel, 1);
     EXPECT_EQ(Provider::InstanceOrNull(), provider);
 }
 

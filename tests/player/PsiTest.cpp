@@ -1,5 +1,6 @@
 #include "PlayerFixture.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/core/CallList.h"
 #include "platform/core/Log.h"
 #include "player/BreakMind.h"
@@ -27,6 +28,8 @@ class PsiTest : public PlayerTest {
         ui->breakMindFab = "fx/Fx_PsiBreakMind";
         ui->hellfireFab = "fx/Fx_PsiHellFire";
         ui->magicFX = "fx/Fx_PsiCast";
+        ui->energyShotHitSound = AudioClip::Generate("Impact", 0.2f, 22050, [](float) { return 0.f; });
+        ui->hellfireCastSound = AudioClip::Generate("Roar", 0.2f, 22050, [](float) { return 0.f; });
         Achievement superman;
         superman.ident = "Superman";
         superman.targetProgress = 100;
@@ -38,6 +41,7 @@ class PsiTest : public PlayerTest {
         provider->hellFireDmg = 30;
         MakePlayer();
         psi = player->gameObject().AddComponent<PSI>();
+        player->gameObject().AddComponent<AudioSource>()->playOnAwake = false;
         Step();
     }
     bool ButtonUsable() const { return ui->psiButton->GetComponent<Selectable>()->interactable; }
@@ -85,7 +89,10 @@ TEST_F(PsiTest, TheEnergyShotStrikesAfterItsDelayWithAThirdForTheEndBoss) {
         SCOPED_TRACE(boss ? "boss" : "enemy");
         RecordingEnemy* enemy = EnemyAhead(4);
         enemy->isEndBoss = boss;
+        GameObject::Create("Audio", &enemy->gameObject())->AddComponent<AudioSource>()->playOnAwake = false;
         Step();
+        AudioSystem* audio = Engine::Get().GetSystem<AudioSystem>();
+        audio->ClearLog();
         player->SetEnergy(50);
         psi->ChangePSI("EnergyShot");
         psi->UsePSI();
@@ -94,7 +101,9 @@ TEST_F(PsiTest, TheEnergyShotStrikesAfterItsDelayWithAThirdForTheEndBoss) {
         EXPECT_NEAR(fx->transform().position().y - enemy->transform().position().y, PSI::kEffectHeight, 1e-4);
         RunFor(0.35f);
         EXPECT_TRUE(enemy->hits.empty());
+        EXPECT_EQ(audio->CountPlays("Impact"), 0u);
         RunFor(0.1f);
+        EXPECT_EQ(audio->CountPlays("Impact", enemy->gameObject().Path() + "/Audio"), 1u);
         ASSERT_EQ(enemy->hits.size(), 1u);
         EXPECT_FLOAT_EQ(enemy->hits[0].dmg, boss ? 20 : 60);
         EXPECT_EQ(enemy->hits[0].attacker, "Player");
@@ -189,6 +198,8 @@ TEST_F(PsiTest, HellFireBurnsTheLivingWithinEightUnitsOnceAndTheBossForAThird) {
     EXPECT_TRUE(crate->GetComponent<RecordingEnemy>()->hits.empty());
     EXPECT_FLOAT_EQ(player->mp, 10);
     EXPECT_NE(GameObject::Find("Fx_PsiHellFire"), nullptr);
+    EXPECT_NE(GameObject::Find("Fx_PsiCast"), nullptr) << "the casting flash";
+    EXPECT_EQ(Engine::Get().GetSystem<AudioSystem>()->CountPlays("Roar"), 1u);
 
     // Nobody near: it still costs and still shows.
     Destroy(&near->gameObject());

@@ -41,8 +41,9 @@ class HubTest : public ProgressionTest {
         return go && go->activeInHierarchy();
     }
     int Progress(const char* ident) const { return list->Find(ident)->currProgress; }
-    // Assets with a second campaign level beside the hub, for the way out of it.
-    void UseAssetsWithLevel2() {
+    // Assets with a second campaign level beside the hub, for the way out of it, and a main menu
+    // unless asked for a build without one.
+    void UseAssetsWithLevel2(bool withMenu = true) {
         const std::string dir = MakeTempDir("ashvale-hub-assets");
         for (const auto& e : fs::directory_iterator(AssetsDir()))
             if (e.path().filename() != "scenes")
@@ -52,10 +53,13 @@ class HubTest : public ProgressionTest {
         fs::copy_file(AssetsDir() + "/scenes/Hub.json", dir + "/scenes/Hub.json");
         ASSERT_TRUE(
             files::WriteAtomic(dir + "/scenes/Level2.json", R"({"objects": [{"name": "Level2Marker"}]})"));
-        ASSERT_TRUE(
-            files::WriteAtomic(dir + "/scenes/MainMenu.json", R"({"objects": [{"name": "MenuMarker"}]})"));
+        if (withMenu) {
+            ASSERT_TRUE(files::WriteAtomic(dir + "/scenes/MainMenu.json",
+                                           R"({"objects": [{"name": "MenuMarker"}]})"));
+        }
         ASSERT_TRUE(files::WriteAtomic(dir + "/scenes/build.json",
-                                       R"({"scenes": ["MainMenu", "Hub", "Level2", "Level3"]})"));
+                                       withMenu ? R"({"scenes": ["MainMenu", "Hub", "Level2", "Level3"]})"
+                                                : R"({"scenes": ["Hub", "Level2", "Level3"]})"));
         assetsDir = dir;
         RestartEngine();
         list = MakeList({Entry("FirstSteps", 10), Entry("FarGone", 10), Entry("FinishLine", 10)});
@@ -182,6 +186,7 @@ TEST_F(HubTest, TheNextLevelStartsWithFreshAllowancesOrNotAtAllWhenMissing) {
 }
 
 TEST_F(HubTest, WithoutAMenuTheHubKeepsItsGame) {
+    UseAssetsWithLevel2(false);
     EnterHub();
     hub->ButtonInMenu();
     Step(2);

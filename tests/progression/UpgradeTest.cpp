@@ -170,11 +170,19 @@ TEST_F(LevelWindowsTest, RestoringWithinTheSharedAllowance) {
     upgrade->StatusExtraButton("hp");
     EXPECT_EQ(player->hp, 70);
     EXPECT_EQ(provider->healthBonusLimit, 4);
+    // The compact panel a reminder opens counts from the same allowance.
+    upgrade->ShowStatusRecoveryPanel();
+    EXPECT_EQ(TextOf("UpgradeWindow/StatusRecovery/Window/BonusHealthButton/_count"), "Available: 4/5");
+    upgrade->StatusRecoveryPanelClickRestore("hp");
+    EXPECT_EQ(player->hp, 100);
+    EXPECT_EQ(provider->healthBonusLimit, 3);
+    EXPECT_EQ(TextOf("UpgradeWindow/StatusRecovery/Window/BonusHealthButton/_count"), "Available: 3/5");
     // Spent elsewhere (the supplies, the HUD): nothing is left and nothing may go below zero.
     provider->healthBonusLimit = 0;
+    player->SetHealth(40);
     upgrade->GetSuppliesReward("hp");
     upgrade->StatusExtraButton("hp");
-    EXPECT_EQ(player->hp, 70);
+    EXPECT_EQ(player->hp, 40);
     EXPECT_EQ(provider->healthBonusLimit, 0);
     upgrade->UpdateStatusExtra();
     EXPECT_TRUE(Shown(std::string(kStatus) + "EXTRA/BonusHealthButton/LIMIT"));

@@ -100,9 +100,10 @@ TEST_F(Soak, PlayingSavingAndReloadingForLongKeepsMemoryFlat) {
     }
     const Memory atEnd = ReadMemory();
     std::cout << "soak: " << frames << " frames, " << walked << " m walked, " << saves << " saves, "
-              << reloads << " reloads; resident MiB: " << atStart.resident << " at start, "
-              << inLevel.resident << " in the level, " << afterWarmUp.resident << " after the first reload, "
-              << atEnd.resident << " at the end; peak MiB " << atEnd.peak << "\n";
+              << reloads << " reloads; resident MiB (peak so far): " << atStart.resident << " ("
+              << atStart.peak << ") at start, " << inLevel.resident << " (" << inLevel.peak
+              << ") in the level, " << afterWarmUp.resident << " (" << afterWarmUp.peak
+              << ") after the first reload, " << atEnd.resident << " (" << atEnd.peak << ") after the last\n";
     EXPECT_EQ(reloads, frames / reloadEvery);
     EXPECT_GT(walked, frames / 100.f) << "the player hardly moved";
     EXPECT_LE(atEnd.resident, afterWarmUp.resident * 1.05) << "resident memory grew by more than 5 %";

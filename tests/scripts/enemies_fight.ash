@@ -19,9 +19,8 @@ expect /_ENEMY/#1/Detector Transform.localScale ~= 1|0.2|12
 expect /_ENEMY/#1 Enemy.agression == false
 
 # Walking north up the corridor brings the player into its sight box.
-key down W
-wait-until /_ENEMY/#1 Enemy.agression == true 12
-key up W
+walk-to 0 0 19 12
+wait-until /_ENEMY/#1 Enemy.agression == true 2
 expect-sound Enemy_Biter_Engage >= 1
 expect-active /_ENEMY/#1/Detector false
 # It runs at the player and bites.
@@ -29,10 +28,9 @@ wait-until /_ENEMY/#1 Enemy.busy == true 6
 wait-until /Player Player.hp < 100 3
 expect /_ENEMY/#1 Enemy._death == false
 
-# The pistol, held down, kills it.
-call /UI UI.ShootButtonDown
-wait-until /_ENEMY/#1 Enemy._death == true 8
-call /UI UI.ShootButtonUp
+# Turned on it, the pistol kills it.
+fight 10
+expect /_ENEMY/#1 Enemy._death == true
 expect /_ENGINE_ LevelEngine.killEnemy == 1
 expect /Player/_weapon/Handgun Handgun.totalKill == 1
 expect-sound Enemy_Death == 1

@@ -8,15 +8,19 @@ expect /_INTERACT/LaserCannon LaserCannon.direction == ToLeft
 expect /_INTERACT/SmallSawTrap SmallSawTrap.Timer == 4
 expect-active /_INTERACT/NapalmTurel/Head/BigFlame true
 expect-active /_INTERACT/NapalmTurel/Head/SmallFlame false
-# Out of the blaster's range at the door, nothing is fired at the player.
-set /Player Transform.position 9|0|-2
+# Enough health to walk through every hazard of the wing and live.
+set /Player Player.maxHp 1000
+set /Player Player.hp 1000
+# Walked in through the door: out of the blaster's range there, nothing is fired at the player.
+walk-to 9 0 -2
+expect-distance /Player 9|0|-2 < 1
 wait 1
-expect /Player Player.hp == 100
-# In its sight the head turns and the bullets come.
-set /Player Transform.position 15|0|2.5
-wait 1.5
-expect /Player Player.hp < 100
-expect /Player Player.hp > 0
+expect /Player Player.hp == 1000
+# In its sight the head turns and the bullets come (the floor trap held back meanwhile).
+call /_INTERACT/Trap1 Trap1.Refresh
+walk-to 14 0 1
+wait 1
+expect /Player Player.hp < 1000
 expect-sound Turret_Shot > 2 /_INTERACT/BlasterTurel
 # Switched off as a level would, through the base type: quiet from then on.
 call /_INTERACT/BlasterTurel Turel.DisableTurel
@@ -27,6 +31,9 @@ wait 1
 expect-sound Turret_Shot == 0
 call /_INTERACT/NapalmTurel Turel.DisableTurel
 expect-active /_INTERACT/NapalmTurel/Head/BigFlame false
+# Back at the door, out of reach of the traps timed below.
+walk-to 9 0 -2
+expect /Player Player._death == false
 # The laser sweeps 5 s after its timer starts, its beam out during the sweep.
 call /_INTERACT/LaserCannon LaserCannon.Refresh
 wait 4.9
@@ -40,14 +47,19 @@ wait 3.9
 expect-sound Saw_Run == 0
 wait 0.3
 expect-sound Saw_Run == 1 /_INTERACT/SmallSawTrap/ActiveSound
-# The floor trap's flames come every 5 s and go out by themselves.
+# The floor trap's flames come every 5 s, burn whoever stands on it once, and go out by themselves.
 call /_INTERACT/Trap1 Trap1.Refresh
-wait 4.9
+walk-to 12 0 -2
+set /Player Player.hp 500
+wait-until /_INTERACT/Trap1 Trap1._timer < 0.1 5
 expect-active /_INTERACT/Trap1/Flames false
-wait 0.2
+wait 0.3
 expect-active /_INTERACT/Trap1/Flames true
+expect /Player Player.hp == 420
 wait 1.6
 expect-active /_INTERACT/Trap1/Flames false
+expect /Player Player.hp == 420
+walk-to 9 0 -2
 # An acid pool stops hurting after 3 s.
 spawn hazards/AcidPool /_TECHNICAL 14|0|-6
 expect /_TECHNICAL/AcidPool BoxCollider.enabled == true
@@ -60,6 +72,7 @@ expect-height /_INTERACT/BossColumn > -0.001
 wait 3
 expect-height /_INTERACT/BossColumn < -5.1
 expect /_INTERACT/BossColumn BossColumns._process == false
+expect /Player Player._death == false
 # Hell fire, as the PSI button casts it: energy spent, sound, burst and flash.
 set /Player Player.mp 50
 call /Player PSI.ChangePSI HellFire

@@ -8,6 +8,11 @@ scene DemonstrationLevel
 set /_ENGINE_ LevelEngine.levelTime 3725.9
 set /_ENGINE_ LevelEngine.aimShot 10
 set /_ENGINE_ LevelEngine.missShot 5
+# A cleared level: every enemy killed and the secret found.
+expect /_ENGINE_ LevelEngine.maxEnemy == 7
+set /_ENGINE_ LevelEngine.killEnemy 7
+expect /_ENGINE_ LevelEngine.maxSecret == 1
+set /_ENGINE_ LevelEngine.currSecret 1
 # The level's end notice asks for the panel.
 call /UI UI.LevelComplete
 expect-active /UI/WinPanel true
@@ -20,7 +25,7 @@ expect-active /UI/WinPanel false
 # A second Continue (a double tap reaching the control) commits nothing more.
 call /UI UI.WinPanelClickContinue
 expect /Provider Provider.nextLevel == 2
-# 0 of 0 enemies and secrets and no damage: 15 + 25 + 10.
+# All enemies, all secrets and no damage: 15 + 25 + 10.
 expect /Provider Provider.credit == 50
 wait-until scene Hub 10
 expect /Provider Provider.gameType == Hub
@@ -51,7 +56,7 @@ expect-active /UI/UpgradeWindow/Window false
 # The credit bonus, then out through the south door to the next level. This build ships no second
 # level: the hub says so and stays as it was.
 click /HUB/Menu/BonusContainer/ButtonBONUS_Credit
-expect /Provider Provider.credit == 100
+expect /Provider Provider.credit == 60
 set /Provider Provider.resurrectBonusLimit 1
 set /Player Transform.position 8|1.1|3.5
 step 2

@@ -22,6 +22,17 @@ key press JoystickButton1
 expect-active /Canvas/Difficult true
 key press JoystickButton1
 expect-active /Canvas/Main true
+# The pad in a window over the menu: one press of A is one step (show the focus, then press).
+call /Canvas MainMenu.ButtonSettings
+step 1
+key press JoystickButton0
+expect-active /Canvas/SettingsWindow/LanguageSelect false
+key press JoystickButton0
+expect-active /Canvas/SettingsWindow/LanguageSelect true
+key press JoystickButton1
+expect-active /Canvas/SettingsWindow/LanguageSelect false
+key press JoystickButton1
+expect-active /Canvas/SettingsWindow false
 # Touch: a finger on Settings opens the window; Escape closes it again.
 tap 310 284
 expect-active /Canvas/SettingsWindow true

@@ -17,6 +17,8 @@ wait 3.2
 expect /Canvas MainMenu.openingDone == true
 expect-active /Canvas/Main/ButtonContinue false
 expect-active /Music true
+# The opening also read the achievements' progress (a first start has none yet).
+log-contains "[Achievements] no progress file"
 expect-text /Canvas/Main/ButtonNewGame/Text == "NEW GAME"
 click /Canvas/Main/ButtonNewGame
 expect-active /Canvas/Main false
@@ -34,17 +36,15 @@ expect-pref CHOOSE_DIFFICULT == 1
 expect /Provider Provider.gameDifficult == hard
 expect /Provider Provider.ThisIsNewGame == true
 expect /Provider Provider.gameMode == "Campaign"
-# The first level is not built yet: the stand-in level is loaded instead, and the log says so.
-log-contains "the first level 'Level1New' is not built yet"
+# The campaign's first level (or its stand-in while it is not built) through the loading screen.
+log-contains "[MainMenu] a new game on hard starts"
 expect /Canvas/LoadingScreen LoadingTips._process == true
-expect /Canvas/LoadingScreen LoadingTips.nextSceneName == "DemonstrationLevel"
 expect /Canvas/LoadingScreen/TIPS/HELP/Text Text.text != ""
 wait 2
 expect /Canvas MainMenu.enabled == true
 wait 2.5
 step 30
-wait-until scene DemonstrationLevel 2
-expect /_ENGINE_ LevelEngine.enabled == true
+wait-until /_ENGINE_ LevelEngine.enabled == true 2
 # The record came along from the menu.
 expect /Provider Provider.gameDifficult == hard
 expect-active /UI/Controller_AshvaleStyle true

@@ -1,6 +1,7 @@
 // The save and load windows built from their templates, over real slot files.
 #include "state/StateTestSupport.h"
 
+#include "hud/UI.h"
 #include "platform/content/Content.h"
 #include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
@@ -134,6 +135,39 @@ TEST_F(SaveWindowTest, OverwritingWithoutAHudSavesThroughTheGameState) {
     save->SaveGame(2);
     EXPECT_TRUE(p->CheckExistSaveFile(2));
     EXPECT_FALSE(save->gameObject().activeSelf());
+}
+
+// A HUD whose save button writes nothing.
+struct SilentHud : UI {
+    void ButtonSaveGame(int32_t) override {}
+};
+
+TEST_F(SaveWindowTest, AnOverwriteInALevelGoesThroughTheHudAndIsSavedEvenWhenTheHudFails) {
+    struct Case {
+        bool silent;
+        int credit;
+    };
+    for (Case c : {Case{false, 31337}, Case{true, 4711}}) {
+        SCOPED_TRACE(c.silent);
+        Log::ClearMemory();
+        GameObject* hud = GameObject::Create("HUD");
+        if (c.silent)
+            hud->AddComponent<SilentHud>();
+        else
+            hud->AddComponent<UI>();
+        Step();
+        p->credit = 1;
+        p->SaveGame(2);
+        p->credit = c.credit;
+        save->ShowWindow();
+        save->SaveGame(2);
+        save->Confirm();
+        EXPECT_EQ(Log::Contains("the HUD did not write slot 2"), c.silent);
+        EXPECT_NE(ReadFile(p->SlotPath(2, false)).find("Credit=\"" + std::to_string(c.credit) + "\""),
+                  std::string::npos);
+        EXPECT_FALSE(save->gameObject().activeSelf());
+        Engine::Get().DestroyImmediate(hud);
+    }
 }
 
 TEST_F(SaveWindowTest, ABrokenMainFileShowsAndLoadsFromItsReserve) {

@@ -183,5 +183,42 @@ TEST_F(KeyboardTest, AFocusedTextFieldKeepsTheKeys) {
     EXPECT_EQ(back->count, 0);
 }
 
+TEST_F(KeyboardTest, ADialogOpenedInsideAWindowTakesTheKeysUntilItCloses) {
+    GameObject* canvas = MakeCanvas();
+    GameObject* settings = Window(canvas, "Settings");
+    settings->AddComponent<Image>();
+    MakeButton(settings, "Row", {100, 500});
+    GameObject* dialog = Window(settings, "Dialog");  // a dimmed backdrop over the rows
+    dialog->AddComponent<Image>();
+    MakeButton(dialog, "Yes", {300, 300});
+    MakeButton(dialog, "No", {500, 300});
+    // A stretched button is a control of its window, never a dialog of its own.
+    GameObject* popup = Window(canvas, "Popup");
+    popup->SetActive(false);
+    GameObject* tapAway = Window(popup, "TapAway");
+    tapAway->AddComponent<Image>();
+    tapAway->AddComponent<Button>();
+    MakeButton(tapAway, "Inner", {400, 100});
+    MakeButton(popup, "Close", {600, 100});
+    Step();
+    for (const char* expected : {"Yes", "No", "Yes"}) {
+        Key(KeyCode::Tab);
+        EXPECT_EQ(Focused(), expected) << "the rows behind the dialog are out of reach";
+    }
+    dialog->SetActive(false);
+    Step();
+    Key(KeyCode::Tab);
+    EXPECT_EQ(Focused(), "Row");
+
+    popup->SetActive(true);
+    Step();
+    std::vector<std::string> reached;
+    for (int i = 0; i < 3; ++i) {
+        Key(KeyCode::Tab);
+        reached.push_back(Focused());
+    }
+    EXPECT_EQ(reached, (std::vector<std::string>{"TapAway", "Inner", "Close"}));
+}
+
 }  // namespace
 }  // namespace ash::test

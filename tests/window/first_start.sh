@@ -77,9 +77,10 @@ sleep 0.6
 click_at 610 480 # FREE LOOK
 sleep 0.6
 click_at 610 360 # ASHVALE STYLE
-wait_for 20 logged "the first level 'Level1New' is not built yet" || fail "the clicks did not start a new game"
+wait_for 20 logged "[MainMenu] a new game on hard starts in" || fail "the clicks did not start a new game on hard"
 started=$(now_ms)
-wait_for 90 logged "scene 'DemonstrationLevel' started" || fail "the level never started"
+level=$(sed -n "s/.*a new game on hard starts in '\\([^']*\\)'.*/\\1/p" "$work/game.log" | head -1)
+wait_for 90 logged "scene '$level' started" || fail "the level '$level' never started"
 loading=$(($(now_ms) - started))
 [ "$loading" -ge 3000 ] || fail "the level came after ${loading} ms: the loading screen's reading pause is missing"
 grep -q 'key="InterfaceStyle" value="Ashvale"' "$work/data/prefs.xml" || fail "the new game wrote no control layout"

@@ -1,4 +1,5 @@
 // Timers, activators, movers, the camera shake and the light scripts.
+#include "platform/animation/Animation.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -71,7 +72,11 @@ TEST_F(TimerTest, ATimerThatNeedsActivationWaitsForItsStartAndTakesItsOwnDelay) 
     Timer* t = AddTimer(door, Timer::ActivationType::NeedActivation, 10);
     Seconds(3);
     EXPECT_FALSE(door->activeSelf());
-    t->StartTimerAfter(2);
+    // As a configured call or the runner names it: StartTimer with the seconds.
+    std::string result, error;
+    const Arg seconds = 2.f;
+    ASSERT_TRUE(Registry::Invoke(*t, "StartTimer", std::span<const Arg>(&seconds, 1), result, error))
+        << error;
     Seconds(1.9f);
     EXPECT_FALSE(door->activeSelf());
     Seconds(0.2f);
@@ -166,6 +171,53 @@ TEST_F(TimerTest, APlacedObjectRunsItsPlayOrItsEditorListAtStart) {
         Step();
         EXPECT_EQ(playLook->activeSelf(), !inLevel);
         EXPECT_EQ(editorLook->activeSelf(), inLevel);
+    }
+}
+
+TEST_F(TimerTest, AMechanismStartsAtOnceOrASecondLaterAndRefreshPutsItsPartBack) {
+    for (bool delayed : {false, true}) {
+        SCOPED_TRACE(delayed);
+        GameObject* g = Hidden("Mechanism");
+        GameObject* part = GameObject::Create("Piston", g);
+        auto* anim = g->AddComponent<Animation>();
+        anim->playAutomatically = false;
+        AnimationClip clip;
+        clip.name = "Work";
+        clip.length = 10;
+        anim->AddClip(clip);
+        auto* m = g->AddComponent<Mechanism>();
+        m->startDelay = delayed;
+        g->SetActive(true);
+        Seconds(0.5f);
+        EXPECT_EQ(anim->isPlaying(), !delayed);
+        Seconds(0.6f);
+        EXPECT_TRUE(anim->isPlaying());
+        part->transform().SetLocalPosition({0, 0.2f, 0});
+        m->Refresh();
+        EXPECT_EQ(part->transform().localPosition(), Vec3(0, 1.7f, 0));
+        EXPECT_EQ(anim->isPlaying(), !delayed) << "started again the same way";
+    }
+}
+
+TEST_F(TimerTest, AFlickeringLightIsOnExactlyWhenItsDrawIsAtMostItsSpeed) {
+    struct Case {
+        float speed;
+        int fewestOn, mostOn;  // of 200 frames
+    } cases[] = {{0, 0, 0}, {0.5f, 60, 140}, {1, 200, 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        GameObject* g = GameObject::Create("Flicker");
+        auto* f = g->AddComponent<FlickeringLights>();
+        f->flashingLight = GameObject::Create("Bulb", g)->AddComponent<Light>();
+        f->speed = c.speed;
+        int on = 0;
+        for (int i = 0; i < 200; ++i) {
+            Step();
+            EXPECT_EQ(f->flashingLight->enabled(), f->randomNumber <= c.speed);
+            on += f->flashingLight->enabled();
+        }
+        EXPECT_GE(on, c.fewestOn) << "a fresh draw every frame";
+        EXPECT_LE(on, c.mostOn);
     }
 }
 

@@ -101,14 +101,16 @@ bool CreateDirectories(const std::string& path) {
 }
 
 std::optional<std::string> ReadAll(const std::string& path, size_t limit) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    // Checked on the open file, so what is measured is what is read; a fifo or a device would never end.
+    // Before opening: opening a fifo waits for a writer, and a device never ends.
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
+    const fs::file_status st = fs::status(path, ec);
+    if (ec || !fs::exists(st)) return std::nullopt;
+    if (!fs::is_regular_file(st)) {
         Log::Error("'{}' is not a regular file; not read", path);
         return std::nullopt;
     }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
     in.seekg(0, std::ios::end);
     const auto size = static_cast<long long>(in.tellg());
     in.seekg(0, std::ios::beg);
@@ -181,26 +183,28 @@ int RemoveStaleTemporaries(const std::string& dir) {
     return removed;
 }
 
+bool StaysInside(const std::string& folder, const std::string& path) {
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(folder, ec);
+    if (ec) return false;
+    const fs::path real = fs::weakly_canonical(path, ec);
+    if (ec) return false;
+    auto rel = real.lexically_relative(base);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
 std::string PathInside(const std::string& folder, std::string_view name, std::string& error) {
     if (!IsSafeFileName(name)) {
         error = "\"" + std::string(name) + "\" is not a plain file name";
         return {};
     }
-    std::error_code ec;
-    const fs::path base = fs::weakly_canonical(folder, ec);
-    fs::path full = fs::path(folder) / std::string(name);
-    const fs::path real = ec ? fs::path() : fs::weakly_canonical(full, ec);
-    if (ec) {
-        error = "\"" + std::string(name) + "\" cannot be resolved: " + ec.message();
-        return {};
-    }
+    std::string full = (fs::path(folder) / std::string(name)).string();
     // A link inside the folder may still point out of it.
-    auto rel = real.lexically_relative(base);
-    if (rel.empty() || *rel.begin() == "..") {
+    if (!StaysInside(folder, full)) {
         error = "\"" + std::string(name) + "\" leads out of '" + folder + "'";
         return {};
     }
-    return full.string();
+    return full;
 }
 
 bool IsSafeFileName(std::string_view name) {

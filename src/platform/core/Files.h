@@ -31,6 +31,9 @@ int RemoveStaleTemporaries(const std::string& dir);
 // A single file name typed by a person or read from outside: no separators, no "..", no control
 // characters, not empty, not too long.
 bool IsSafeFileName(std::string_view name);
+// Whether `path`, its symbolic links followed, lies inside `folder` (a missing file counts by where it
+// would be).
+bool StaysInside(const std::string& folder, const std::string& path);
 // `folder`/`name` for a safe name, when that path (its symbolic links followed) still lies inside
 // `folder`; otherwise empty with the reason in `error`.
 std::string PathInside(const std::string& folder, std::string_view name, std::string& error);

@@ -57,7 +57,9 @@ class Signal {
     Signal& operator=(Signal&& o) noexcept = default;
 
     [[nodiscard]] Connection Connect(std::function<void(A...)> fn) {
-        return Connection(list_, Add(std::move(fn)));
+        // Add first: the first subscription makes the list the Connection must point at.
+        int id = Add(std::move(fn));
+        return Connection(list_, id);
     }
     // A subscription that lasts until Remove(id) or Clear().
     int Add(std::function<void(A...)> fn) {

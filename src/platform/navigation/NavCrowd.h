@@ -2,6 +2,7 @@
 // Private to platform/navigation: the navigation system's state, the running mesh and the crowd of agents
 // steered on it.
 #include "platform/navigation/NavInternal.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationSystem.h"
 
@@ -23,6 +24,8 @@ struct NavigationSystem::Impl {
     std::vector<NavMeshAgent*> byIndex;  // crowd slot -> agent
     // The mesh of the scene that a load is putting in use, for the scene change that follows.
     std::shared_ptr<NavMeshData> next;
+    // A bake of the running scene after it changed shape, built a few tiles a frame.
+    std::unique_ptr<NavMeshBakeJob> rebake;
     uint64_t pathRequests = 0;
     float sinceStep = 0;  // time since the crowd last moved
     // Where the last destination met the mesh: a crowd chasing one target asks for the same point often.

@@ -52,7 +52,17 @@ void NavigationSystem::SetNextSceneMesh(std::shared_ptr<NavMeshData> mesh) {
 }
 
 void NavigationSystem::SceneChanged(Scene&) {
+    impl_->rebake.reset();
     Install(std::exchange(impl_->next, nullptr));
+}
+
+void NavigationSystem::RequestRebake() {
+    if (!impl_->mesh || !Engine::Current()) return;
+    impl_->rebake = std::make_unique<NavMeshBakeJob>(Engine::Get().activeScene(), impl_->mesh->settings);
+}
+
+bool NavigationSystem::rebaking() const {
+    return impl_->rebake != nullptr;
 }
 
 const std::shared_ptr<NavMeshData>& NavigationSystem::mesh() const {
@@ -66,6 +76,13 @@ size_t NavigationSystem::agentCount() const {
 }
 
 void NavigationSystem::PostUpdate() {
+    // A handful of tiles a frame keeps the rebuild out of the frame time.
+    constexpr int kRebakeTilesPerFrame = 4;
+    if (impl_->rebake && impl_->rebake->Step(kRebakeTilesPerFrame)) {
+        std::shared_ptr<NavMeshData> fresh = impl_->rebake->result();
+        impl_->rebake.reset();
+        if (fresh) Install(std::move(fresh));
+    }
     impl_->Update(Time::deltaTime());
 }
 

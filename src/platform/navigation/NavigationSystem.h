@@ -31,6 +31,12 @@ class NavigationSystem : public EngineSystem {
     void SetNextSceneMesh(std::shared_ptr<NavMeshData> mesh);
     const std::shared_ptr<NavMeshData>& mesh() const;
 
+    // Bakes the running scene again over the next frames (a door slid open, a wall sank) and puts the
+    // new mesh in use when it is done; agents keep their destinations. A request while one runs starts
+    // it over from the scene as it is then. Nothing happens in a scene without a mesh.
+    void RequestRebake();
+    bool rebaking() const;
+
     // Paths planned from scratch so far (small moves of a destination only adjust the path's end).
     uint64_t pathRequests() const;
     size_t agentCount() const;

@@ -133,8 +133,9 @@ bool TakesPointer(const GameObject& g) {
 // The front window: of the top-most screen canvas with one, the last child (drawn on top) that takes
 // the pointer. A loading screen or a message in front keeps the keys from the windows it covers.
 // `controls` receives the window's navigable controls in tree order.
-// A window opened over the rest of its window: a shown, stretched element whose own picture takes the
-// pointer (the dimmed backdrop of a dialog inside a settings window). The top-most one in the subtree.
+// A window opened over the rest of its window: a shown, stretched backdrop whose own picture takes the
+// pointer and which holds controls (the dimmed backdrop of a dialog inside a settings window). Not a
+// control itself: a full-screen "tap to close" button is part of its window. The top-most one.
 GameObject* CoverIn(GameObject& g) {
     auto& kids = g.children();
     for (size_t i = kids.size(); i-- > 0;) {
@@ -142,12 +143,15 @@ GameObject* CoverIn(GameObject& g) {
         if (!k.activeInHierarchy() || !GroupStateOf(&k).blocksRaycasts) continue;
         if (GameObject* deeper = CoverIn(k)) return deeper;
         auto* rt = k.GetComponent<RectTransform>();
-        bool stretched = rt && rt->anchorMin == Vec2(0, 0) && rt->anchorMax == Vec2(1, 1);
+        if (!rt || rt->anchorMin != Vec2(0, 0) || rt->anchorMax != Vec2(1, 1) || IsNavigable(k)) continue;
         bool blocks = false;
         for (auto& c : k.components())
             if (auto* gr = dynamic_cast<const Graphic*>(c.get()); gr && gr->enabled() && gr->raycastTarget)
                 blocks = true;
-        if (stretched && blocks) return &k;
+        if (!blocks) continue;
+        std::vector<GameObject*> inside;
+        CollectNavigable(k, inside);
+        if (!inside.empty()) return &k;
     }
     return nullptr;
 }

@@ -1,0 +1,10 @@
+#include "UpdateLoop.h"
+
+namespace ash::bench {
+
+void UpdateAll(const std::vector<Component*>& components) {
+    for (Component* c : components)
+        if (c->enabled()) c->Update();
+}
+
+}  // namespace ash::bench
