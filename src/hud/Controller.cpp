@@ -33,9 +33,15 @@ void Controller::Update() {
     if (!fps) return;
     Joystick* move = type == 1 ? MoveJoystick.get() : FloatingMoveJoystick.get();
     if (!move) return;
-    // A finger on the stick takes the movement back from the keyboard or a pad.
-    if (move->isHeld()) fps->SetMobileInput();
-    fps->RunAxis = move->Direction();
+    // A finger on the stick takes the movement back from the keyboard or a pad; lifting it stops.
+    // Between touches the run axis is left to whoever else sets it.
+    if (move->isHeld()) {
+        fps->SetMobileInput();
+        fps->RunAxis = move->Direction();
+    } else if (stickHeld_) {
+        fps->RunAxis = {0, 0};
+    }
+    stickHeld_ = move->isHeld();
     if (type == 1)
         if (Joystick* look = TouchField.get(); look && look->isHeld())
             if (MouseLook* ml = fps->m_MouseLook.get()) ml->LookAxis = look->Direction();

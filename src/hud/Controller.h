@@ -20,6 +20,9 @@ class Controller : public Component {
 
     void Start() override;
     void Update() override;
+
+  private:
+    bool stickHeld_ = false;
 };
 
 }  // namespace ash

@@ -13,11 +13,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Registry.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Selectable.h"
 #include "state/Provider.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -171,6 +173,12 @@ void GameMenu::ButtonInMenu() {
     flow::VibrateShortly();
 }
 
+void GameMenu::SetBrightness(float value) {
+    value = std::clamp(value, 0.f, 1.f);
+    Prefs::SetFloat("GameBrightness", value);
+    if (RenderSettings* rs = RenderSettings::Current()) rs->ambientColor = LevelEngine::AmbientFor(value);
+}
+
 ASH_REGISTER(GameMenu, Component) {
     t.Field("confirmPanel", &GameMenu::confirmPanel);
     t.Field("confirmButton", &GameMenu::confirmButton);
@@ -186,6 +194,7 @@ ASH_REGISTER(GameMenu, Component) {
     t.Method("ButtonAchievements", &GameMenu::ButtonAchievements);
     t.Method("ButtonEditInterface", &GameMenu::ButtonEditInterface);
     t.Method("ButtonInMenu", &GameMenu::ButtonInMenu);
+    t.Method("SetBrightness", &GameMenu::SetBrightness);
 }
 
 }  // namespace ash

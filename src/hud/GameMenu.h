@@ -31,6 +31,8 @@ class GameMenu : public Component {
     void ButtonAchievements();
     void ButtonEditInterface();
     void ButtonInMenu();
+    // The menu's brightness slider: remembered, and the level's ambient light follows at once.
+    void SetBrightness(float value);
 
     // The confirmation's question in the current language.
     static std::string ConfirmQuestion();

@@ -125,7 +125,13 @@ void UI::Start() {
     Color zone = Prefs::GetInt("ViewField", 0) == 1 ? Color{0, 0, 0, 0.5f} : Color{0, 0, 0, 0};
     for (const char* name : {"FloatingMoveJoystick", "ViewTouchField"})
         if (Image* img = ComponentAt<Image>(&gameObject(), name)) img->SetColor(zone);
-    if (!Prefs::GetString("InterfaceCustomPosition").empty())
+    // The gauges start from the player as it is; every later change is pushed by the player.
+    if (Player* p = player ? player->GetComponent<Player>() : nullptr) {
+        UpdateHealthBar(p->hp, p->maxHp);
+        UpdateEnergyBar(p->mp, p->maxMp);
+        UpdateArmorBar(p->armor, p->maxArmor);
+    }
+    if (!Prefs::GetString(EditInterfaceScreen::kPrefKey).empty())
         if (auto* editor = ComponentAt<EditInterfaceScreen>(&gameObject(), "EDIT_INTERFACE_WINDOW"))
             editor->LoadInterface();
 }
@@ -294,10 +300,11 @@ void UI::ShowInventory() {
     GameObject* inv = Child("WeaponInventory");
     if (!inv) return;
     bool open = !inv->activeSelf();
-    if (open) UpdateInventory();
     inv->SetActive(open);
     SetChildActive("ButtonInventory/_active", open);
-    if (open) UpdateInventory();  // the texts are written only while the panel shows
+    // After showing it: the firearms write their counts only into a panel on screen.
+    if (open) UpdateInventory();
+    flow::VibrateShortly();
 }
 
 void UI::UpdateInventory() {
@@ -477,8 +484,7 @@ void UI::ResurrectPanelRESURRECT() {
     Provider* p = Provider::Instance();
     SetChildActive("ResurrectPanel", false);
     Time::SetTimeScale(1);
-    // The offer may have been spent meanwhile (the upgrade window shares nothing here, but a second
-    // panel could): without an allowance the player dies instead of standing up for free.
+    // An allowance spent while the count ran (a second offer) gives no free return: the player dies.
     if (!p || p->resurrectBonusLimit <= 0) {
         if (Player* pl = Player::Instance()) pl->Death();
         return;
@@ -603,12 +609,19 @@ void UI::ShowItemSelector(ItemChest* chest) {
     GameObject* w = itemSelectorWindow.get();
     if (!chest || !w) return;
     currChest = chest;
+    // An item names its picture in its "itemIcon" field; an item without one leaves the old picture.
     auto icon = [w](const char* path, const GameObject* item) {
-        if (!item) return;
         Image* target = ComponentAt<Image>(w, path);
-        const GameObject* iconObj = item->FindChild("Icon");
-        const Image* source = iconObj ? iconObj->GetComponent<Image>() : item->GetComponent<Image>();
-        if (target && source && !source->sprite.empty()) target->SetSprite(source->sprite);
+        if (!item || !target) return;
+        for (auto& c : item->components()) {
+            const TypeInfo* type = c->typeInfo();
+            const FieldInfo* f = type ? type->FindField("itemIcon") : nullptr;
+            std::string name = f && f->toString ? f->toString(*c) : std::string();
+            if (!name.empty() && name != "null") {
+                target->SetSprite(Sprite{name});
+                return;
+            }
+        }
     };
     icon("Item1/Icon", chest->item1);
     icon("Item2/Icon", chest->item2);
@@ -675,6 +688,7 @@ void UI::HideItemSelector() {
     if (GameObject* w = itemSelectorWindow.get()) w->SetActive(false);
     itemSelectorOpen = false;
     currChest = nullptr;
+    flow::VibrateShortly();
 }
 
 // ---- map view ------------------------------------------------------------------------------

@@ -1,7 +1,12 @@
 #include "hud/HudFixture.h"
 
+#include "hud/EditInterfaceScreen.h"
 #include "hud/NotificationFab.h"
+#include "hud/ViewTouchPanel.h"
+#include "platform/ui/Joystick.h"
+#include "platform/content/Content.h"
 #include "localization/LanguageEngine.h"
+#include "progression/AchievementNotices.h"
 #include "platform/core/Prefs.h"
 #include "platform/content/SceneManager.h"
 #include "world/ItemChest.h"
@@ -44,6 +49,34 @@ TEST_F(HudTest, SixTextNoticeFollowsTheLanguageAndEachCopyLeavesOnItsOwnTime) {
     float shown = panel->GetChild(0)->GetComponent<NotificationFab>()->timer;
     Step(static_cast<int>((shown + 0.5f) * 60));
     EXPECT_EQ(panel->childCount(), 0u);
+}
+
+TEST_F(HudTest, CompletedAchievementsAndPickupsShowTheirNotices) {
+    hud->unblockedAchievementNotificationFab = "hud/AchievementNotification";
+    hud->achievementNotificationContainer =
+        GameObject::Create("AchievementNotifications", &hud->gameObject());
+    hud->pickupNotificationFab = "hud/PickupNotification";
+    hud->pickupNotificationPanel = GameObject::Create("PickupNotifications", &hud->gameObject());
+    Achievement a;
+    a.ident = "TreasureHunter";
+    a.enName = "Treasure hunter";
+    a.ruName = "Кладоискатель";
+    AchievementNotices::Unblocked().Emit(a);
+    GameObject* shown = hud->achievementNotificationContainer->GetChild(0);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->FindChild("Info/Name")->GetComponent<Text>()->text, a.GetName());
+
+    const Color blue{0.2f, 0.8f, 1, 1};
+    hud->ShowPickupNotification(Sprite{"hud/Bullet"}, blue, "15");
+    GameObject* pickup = hud->pickupNotificationPanel->GetChild(0);
+    ASSERT_NE(pickup, nullptr);
+    Text* count = pickup->FindChild("Container/Text")->GetComponent<Text>();
+    EXPECT_EQ(count->text, "+15");
+    EXPECT_EQ(count->color, blue);
+    EXPECT_EQ(pickup->FindChild("Container/Icon")->GetComponent<Image>()->sprite.name, "hud/Bullet");
+    // Once the HUD is gone a completion is silent instead of reaching a dead component.
+    Engine::Get().DestroyImmediate(&hud->gameObject());
+    AchievementNotices::Unblocked().Emit(a);
 }
 
 TEST_F(HudTest, ClipGaugeBlendsFromRedToBlueAndAnEmptyCapacityReadsEmpty) {
@@ -246,6 +279,79 @@ TEST_F(HudTest, OnlyDigitsNamingALevelOfTheBuildListSelectALevel) {
                    Case{"2 ", ""}, Case{"-2", ""}, Case{"../MainMenu", ""}, Case{"2/../../x", ""},
                    Case{"99999999999999999999", ""}})
         EXPECT_EQ(UI::LevelSceneFor(c.typed), c.scene) << c.typed;
+}
+
+class HudLayoutTest : public EngineTest {};
+
+// The HUD template holds every element the game looks up by name, and its own links resolve.
+TEST_F(HudLayoutTest, TheLayoutHasEveryNamedElementAndItsEditorPairsResolve) {
+    std::string error;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("DemonstrationLevel", &error)) << error;
+    Step();
+    GameObject* root = GameObject::Find("/UI");
+    ASSERT_NE(root, nullptr);
+    for (const char* style : {"Controller_AshvaleStyle", "Controller_ClassicStyle"})
+        for (const char* control : {"RunButton", "ShootButton", "ShootButton/Pressed", "ShootButton/CurrAmmo",
+                                    "ShootButton/BagAmmo", "ShootButton/WeaponIcon", "ShootButton/ClipGauge",
+                                    "ShootButton2/CurrAmmo", "ShootButton2/BagAmmo", "PsiButton/Icon",
+                                    "ReloadButton", "ReloadSlider", "RotateButton"})
+            EXPECT_NE(root->FindChild(std::string(style) + "/" + control), nullptr)
+                << style << "/" << control;
+    for (const char* path : {"AIM",
+                             "PlayerStatus/GreenCard",
+                             "PlayerStatus/BlueCard",
+                             "PlayerStatus/RedCard",
+                             "HP_FX",
+                             "MP_FX",
+                             "HitFX",
+                             "WeaponInventory/ButtonRedShotgun/Text",
+                             "WeaponInventory/PsiContent/ButtonHellFire",
+                             "ButtonInventory/_active",
+                             "ButtonWeaponNext",
+                             "ButtonWeaponPrevious",
+                             "MenuWindow/ButtonSaveGame",
+                             "ButtonSave",
+                             "LOADING",
+                             "SaveNotification",
+                             "ItemSelector/Item1/Icon",
+                             "ItemSelector/Item2/Icon",
+                             "ItemSelector/STATUS/CHARACTER/MP/_value",
+                             "ItemSelector/STATUS/AMMO/QuasarAmmo/Bag",
+                             "EDIT_INTERFACE_WINDOW",
+                             "ResurrectPanel/MAIN/ButtonResurrect/_count",
+                             "ResurrectPanel/TIMER/_time",
+                             "DeathPanel/ButtonLoadGameFromLastSave/Warning",
+                             "DeathPanel/ButtonLoadGameFromCheckpoint/Warning",
+                             "BonusHealthButton/_count",
+                             "BonusPistolAmmoButton/_count",
+                             "FloatingMoveJoystick",
+                             "MoveJoystick",
+                             "ViewTouchField",
+                             "MapUI/CreditCount/Count",
+                             "MapUI/ZCount/Count",
+                             "MapUI/SecretCount/Count",
+                             "MenuWindow/WarningWindow",
+                             "MenuWindow/Brightness/Slider"})
+        EXPECT_NE(root->FindChild(path), nullptr) << path;
+    EXPECT_EQ(root->FindChild("AIM")->childCount(), 5u);
+    UI* hud = root->GetComponent<UI>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(hud->healthBar && hud->staminaBar && hud->menuWindow && hud->itemSelectorWindow &&
+                hud->notificationPanel && hud->pickupNotificationPanel &&
+                hud->achievementNotificationContainer && hud->mapUI && hud->mapHeightSlider &&
+                hud->autoHeightMapToggle && hud->floatingMoveJoystick && hud->viewTouchField &&
+                hud->checkpointNotification && hud->secretAlarmNotification && hud->winNotification);
+    for (const std::string& fab :
+         {hud->notificationFab, hud->pickupNotificationFab, hud->unblockedAchievementNotificationFab})
+        EXPECT_TRUE(Content::HasTemplate(fab)) << fab;
+    auto* editor = root->FindChild("EDIT_INTERFACE_WINDOW")->GetComponent<EditInterfaceScreen>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->synchronizeElements.empty());
+    EXPECT_EQ(editor->resetPosition.size(), editor->synchronizeElements.size());
+    for (auto& pair : editor->synchronizeElements) {
+        ASSERT_TRUE(pair.originElement && pair.editElement);
+        EXPECT_EQ(pair.originElement->gameObject().name, pair.editElement->gameObject().name);
+    }
 }
 
 }  // namespace ash::test

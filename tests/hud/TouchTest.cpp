@@ -1,6 +1,7 @@
 #include "hud/EditInterfaceScreen.h"
 #include "hud/GameMenu.h"
 #include "hud/HudFixture.h"
+#include "hud/SafeArea.h"
 #include "hud/ViewTouchPanel.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Screen.h"
@@ -9,6 +10,8 @@
 #include "platform/ui/RectTransform.h"
 
 namespace ash::test {
+
+class SafeAreaTest : public EngineTest {};
 
 TEST_F(HudTest, LookDragTurnsUntilItEndsAndAForwardedDragLeavesNoDragBehind) {
     MakePlayer();
@@ -72,6 +75,39 @@ TEST_F(HudTest, TheMenuPausesDropsTheTouchInputAndResumes) {
     hud->ShowGameMenu();
     EXPECT_FALSE(menu->activeSelf());
     EXPECT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(SafeAreaTest, WidePhonesMoveControlsInFromTheirSideAndKeepEditedPlaces) {
+    struct Case {
+        Vec2 anchorMin, anchorMax;
+        Vec2 posOnWide, sizeOnWide;
+    };
+    const Vec2 pos{100, 50}, size{80, 80};
+    for (Case c : {Case{{0, 0}, {0, 0}, {164, 50}, size}, Case{{1, 1}, {1, 1}, {36, 50}, size},
+                   Case{{0, 0}, {1, 1}, pos, {-48, 80}}, Case{{0.5f, 1}, {0.5f, 1}, pos, size}}) {
+        Screen::SetSize(1280, 720);
+        GameObject* g = GameObject::Create("Control");
+        auto* rt = g->AddComponent<RectTransform>();
+        rt->anchorMin = c.anchorMin;
+        rt->anchorMax = c.anchorMax;
+        rt->anchoredPosition = pos;
+        rt->sizeDelta = size;
+        g->AddComponent<SafeArea>();
+        Step();
+        EXPECT_EQ(rt->anchoredPosition, pos);
+        Screen::SetSize(2400, 1080);
+        Step();
+        EXPECT_EQ(rt->anchoredPosition, c.posOnWide);
+        EXPECT_EQ(rt->sizeDelta, c.sizeOnWide);
+        // A place chosen in the layout editor on the wide screen survives the return to 16:9.
+        rt->anchoredPosition += Vec2(10, 0);
+        Screen::SetSize(1280, 720);
+        Step();
+        EXPECT_EQ(rt->anchoredPosition, pos + Vec2(10, 0));
+        EXPECT_EQ(rt->sizeDelta, size);
+        Destroy(g);
+        Step();
+    }
 }
 
 // A canvas with three editable controls and their copies in the editor.

@@ -22,13 +22,21 @@ TEST_F(SdlInputTest, KeysTranslateAndDesktopKeysPressGamepadButtons) {
         SDL_Keycode sdl;
         KeyCode key;
         int button;
-    } cases[] = {{SDLK_w, KeyCode::W, -1},         {SDLK_f, KeyCode::F, 0},
-                 {SDLK_r, KeyCode::R, 1},          {SDLK_q, KeyCode::Q, 2},
-                 {SDLK_t, KeyCode::T, 3},          {SDLK_z, KeyCode::Z, 4},
-                 {SDLK_x, KeyCode::X, 5},          {SDLK_e, KeyCode::E, 6},
-                 {SDLK_TAB, KeyCode::Tab, 7},      {SDLK_LSHIFT, KeyCode::LeftShift, 8},
-                 {SDLK_3, KeyCode::Alpha3, -1},    {SDLK_F5, KeyCode::F5, -1},
-                 {SDLK_UP, KeyCode::UpArrow, -1},  {SDLK_ESCAPE, KeyCode::Escape, -1},
+    } cases[] = {{SDLK_w, KeyCode::W, -1},
+                 {SDLK_f, KeyCode::F, 0},
+                 {SDLK_r, KeyCode::R, 1},
+                 {SDLK_q, KeyCode::Q, 2},
+                 {SDLK_t, KeyCode::T, 3},
+                 {SDLK_z, KeyCode::Z, 4},
+                 {SDLK_x, KeyCode::X, 5},
+                 {SDLK_e, KeyCode::E, 6},
+                 {SDLK_m, KeyCode::M, 7},
+                 {SDLK_LSHIFT, KeyCode::LeftShift, 8},
+                 {SDLK_TAB, KeyCode::Tab, -1},
+                 {SDLK_3, KeyCode::Alpha3, -1},
+                 {SDLK_F5, KeyCode::F5, -1},
+                 {SDLK_UP, KeyCode::UpArrow, -1},
+                 {SDLK_ESCAPE, KeyCode::Escape, -1},
                  {SDLK_KP_0, KeyCode::Keypad0, -1}};
     for (auto& c : cases) {
         EXPECT_EQ(SdlInput::TranslateKey(c.sdl), c.key) << SDL_GetKeyName(c.sdl);

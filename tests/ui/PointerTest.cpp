@@ -268,6 +268,30 @@ TEST_F(PointerTest, TapsThatMissTheInterfaceReachTheWorld) {
     EXPECT_EQ(n, 1);
 }
 
+TEST_F(PointerTest, ABackgroundAreaTakesOnlyWhatNothingElseTakes) {
+    // The look area covers the whole top canvas; a lower canvas has a button; the world has a chest.
+    GameObject* lower = MakeCanvas("Lower", -1);
+    int n = 0;
+    MakeButton(lower, "B", {100, 100}, {50, 50}, &n);
+    GameObject* top = MakeCanvas("Top", 0);
+    GameObject* look = MakeRect(top, "Look", {400, 300}, {800, 600});
+    look->AddComponent<BackgroundTouchArea>();
+    look->AddComponent<Recorder>();
+    GameObject* chest = GameObject::Create("Chest");
+    chest->AddComponent<Tappable>();
+    EventSystem::Picker() = [chest](Vec2 p) { return p.x > 300 ? chest : nullptr; };
+    Click({100, 100});  // the lower canvas's button
+    Click({400, 100});  // the area and the chest under it
+    Click({200, 400});  // the area alone
+    EXPECT_EQ(n, 1);
+    EXPECT_THAT(g_events, ::testing::ElementsAre("Look.enter", "Chest.mouseenter", "Look.down",
+                                                 "Chest.mousedown", "Look.up", "Look.click", "Chest.mouseup",
+                                                 "Chest.mouseexit", "Look.down", "Look.up", "Look.click"));
+    MoveTo({200, 400});
+    EXPECT_EQ(EventSystem::RaycastUI({200, 400}), look);
+    EXPECT_FALSE(EventSystem::IsPointerOverGameObject()) << "a background area is not the interface";
+}
+
 TEST_F(PointerTest, TheMainCameraReachesCollidersAndWorldSpaceCanvases) {
     GameObject* cam = GameObject::Create("Camera");
     cam->tag = "MainCamera";

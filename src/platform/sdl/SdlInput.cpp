@@ -111,7 +111,7 @@ int SdlInput::GamepadButtonForKey(KeyCode k) {
             return 5;
         case KeyCode::E:
             return 6;
-        case KeyCode::Tab:
+        case KeyCode::M:
             return 7;
         case KeyCode::LeftShift:
             return 8;

@@ -83,6 +83,7 @@ std::vector<CanvasHit> InputCanvases(Vec2 screen) {
 
 std::vector<GameObject*> Raycast(Vec2 screen, bool all) {
     std::vector<GameObject*> out;
+    GameObject* background = nullptr;
     for (auto& ch : InputCanvases(screen)) {
         Canvas* c = ch.canvas;
         Vec2 cp;
@@ -95,8 +96,14 @@ std::vector<GameObject*> Raycast(Vec2 screen, bool all) {
                 continue;
         }
         UiFrame f = FrameOf(&c->gameObject());
-        if (HitTree(c->gameObject(), f, cp, false, out, all) && !all) break;
+        if (HitTree(c->gameObject(), f, cp, false, out, all) && !all) {
+            // A background area yields to whatever a lower canvas has at the point.
+            if (!BackgroundTouchArea::Covers(out.back())) return {out.back()};
+            if (!background) background = out.back();
+            out.pop_back();
+        }
     }
+    if (!all && background) out.push_back(background);
     return out;
 }
 
@@ -216,7 +223,7 @@ bool EventSystem::IsPointerOverGameObject() {
     auto* es = Current();
     if (!es) return false;
     for (auto& [id, p] : es->pointers_)
-        if (p.data.pointerEnter) return true;
+        if (p.data.pointerEnter && !BackgroundTouchArea::Covers(p.data.pointerEnter.get())) return true;
     return false;
 }
 
@@ -224,7 +231,14 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) {
     auto* es = Current();
     if (!es) return false;
     auto it = es->pointers_.find(pointerId);
-    return it != es->pointers_.end() && it->second.data.pointerEnter;
+    return it != es->pointers_.end() && it->second.data.pointerEnter &&
+           !BackgroundTouchArea::Covers(it->second.data.pointerEnter.get());
+}
+
+bool BackgroundTouchArea::Covers(const GameObject* go) {
+    for (const GameObject* g = go; g; g = g->parent())
+        if (g->GetComponent<BackgroundTouchArea>()) return true;
+    return false;
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* go) {
@@ -303,8 +317,9 @@ void EventSystem::Process(Pointer& p, Vec2 pos, bool pressedNow, bool releasedNo
     d.pointerEnter = hit;
     auto& pick = Picker();
     if (!isTouch || pressedNow || p.pressed) UpdateHover(p, hit);
-    // The world under the pointer, when no interface element is.
-    GameObject* world = (!hit && pick && (!isTouch || pressedNow)) ? pick(pos) : nullptr;
+    // The world under the pointer, when no interface element (or only a background area) is.
+    bool overWorld = !hit || BackgroundTouchArea::Covers(hit);
+    GameObject* world = (overWorld && pick && (!isTouch || pressedNow)) ? pick(pos) : nullptr;
     if (!isTouch) UpdateWorldHover(p, world);
 
     if (pressedNow) {
@@ -552,6 +567,8 @@ bool EventTrigger::Handles(UiEvent e) const {
     const CallList& l = ListFor(e);
     return !l.calls.empty() || l.listenerCount() > 0;
 }
+
+ASH_REGISTER(BackgroundTouchArea, Component) {}
 
 ASH_REGISTER(EventTrigger, Component) {
     t.Field("onPointerEnter", &EventTrigger::onPointerEnter);

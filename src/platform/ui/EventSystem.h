@@ -235,6 +235,15 @@ GameObject* EventSystem::ExecuteHierarchy(GameObject* go, UiEvent e, F&& call) {
     return h;
 }
 
+// A touch area under everything else (a game's look and move zones): a press there goes to any element
+// of a lower canvas first, also reaches the world object under it, and does not count as the pointer
+// being over the interface.
+class BackgroundTouchArea : public Component {
+  public:
+    // Whether `go` or one of its holders is such an area.
+    static bool Covers(const GameObject* go);
+};
+
 // Configured calls for pointer events, set in data.
 class EventTrigger : public Component,
                      public IPointerEnterHandler,
