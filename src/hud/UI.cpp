@@ -666,19 +666,16 @@ void UI::TakeItem(int32_t index) {
         HideItemSelector();
         return;
     }
-    const GameObject* item = index == 0 ? chest->item1 : index == 1 ? chest->item2 : nullptr;
-    Player* p = Player::InstanceOrNull();
-    if (item && p) Instantiate(*item, p->transform().position() - Vec3(0, 1, 0), Quat(1, 0, 0, 0));
+    // Any other choice spawns nothing.
+    if (index == 0 || index == 1) chest->SpawnItem(index);
     HideItemSelector();
 }
 
 void UI::TakeBothItems() {
     ItemChest* chest = currChest.get();
-    Player* p = Player::InstanceOrNull();
-    if (itemSelectorOpen && chest && p) {
-        Vec3 at = p->transform().position() - Vec3(0, 1, 0);
-        for (const GameObject* item : {chest->item1, chest->item2})
-            if (item) Instantiate(*item, at, Quat(1, 0, 0, 0));
+    if (itemSelectorOpen && chest) {
+        chest->SpawnItem(0);
+        chest->SpawnItem(1);
         Analytics::Report("take_both_item_from_chest");
     }
     HideItemSelector();

@@ -140,8 +140,11 @@ GameObject* ItemChest::SpawnItem(int32_t index) {
     const std::string& itemName = index == 0 ? item1name : item2name;
     Player* player = Player::InstanceOrNull();
     if (!item || !player) return nullptr;
-    return Content::Instantiate(TemplateName(itemName), player->transform().position() - Vec3(0, 1, 0),
-                                Quat(1, 0, 0, 0));
+    const Vec3 at = player->transform().position() - Vec3(0, 1, 0);
+    // A chest built by hand (no catalogue name) copies the object it holds.
+    const std::string name = TemplateName(itemName);
+    if (!name.empty() && Content::HasTemplate(name)) return Content::Instantiate(name, at, Quat(1, 0, 0, 0));
+    return Instantiate(*item, at, Quat(1, 0, 0, 0));
 }
 
 ASH_REGISTER(ItemChest, Component) {
