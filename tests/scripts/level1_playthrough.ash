@@ -4,6 +4,8 @@
 seed 1
 # Aim as a player who turned camera smoothing off in the settings.
 pref int CameraSmooth 0
+new-provider
+call /Provider Provider.SetNewGameValues standart
 scene Level1New
 step 30
 expect /_ENGINE_ LevelEngine.maxEnemy == 4
@@ -33,3 +35,11 @@ expect /_ENGINE_ LevelEngine.killEnemy == 4
 walk-to 16 0 32
 walk-to 8 0 32
 expect-distance /Player 8|0|32 < 1
+# The exit's notice finishes the level: the win panel, then the hub.
+expect-active /UI/WinNotification true
+click /UI/WinNotification
+expect-active /UI/WinPanel true
+expect-text /UI/WinPanel/INFO/secrets/count contains "1"
+click /UI/WinPanel/ButtonContinue
+wait-until scene Hub 15
+expect /Provider Provider.nextLevel == 2
