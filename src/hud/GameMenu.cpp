@@ -123,6 +123,10 @@ void GameMenu::ButtonLoadGame() {
     OpenWindow("LoadGameWindow", "LoadGameWindow", "ShowWindow");
 }
 
+void GameMenu::ButtonSettings() {
+    OpenWindow("SettingsWindow", "GameSettings", "ShowWindow");
+}
+
 void GameMenu::ButtonAchievements() {
     OpenWindow("AchievementsWindow", "AchievementsWindow", "ShowWindow");
 }
@@ -191,6 +195,7 @@ ASH_REGISTER(GameMenu, Component) {
     t.Method("QuitTheGame", &GameMenu::QuitTheGame);
     t.Method("ButtonSaveGame", &GameMenu::ButtonSaveGame);
     t.Method("ButtonLoadGame", &GameMenu::ButtonLoadGame);
+    t.Method("ButtonSettings", &GameMenu::ButtonSettings);
     t.Method("ButtonAchievements", &GameMenu::ButtonAchievements);
     t.Method("ButtonEditInterface", &GameMenu::ButtonEditInterface);
     t.Method("ButtonInMenu", &GameMenu::ButtonInMenu);

@@ -28,6 +28,7 @@ class GameMenu : public Component {
     void QuitTheGame();
     void ButtonSaveGame();
     void ButtonLoadGame();
+    void ButtonSettings();
     void ButtonAchievements();
     void ButtonEditInterface();
     void ButtonInMenu();
