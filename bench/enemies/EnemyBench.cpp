@@ -1,5 +1,6 @@
 // What enemies cost a frame: an idle one against a bare virtual Update, and a stress level of 400
 // roster enemies (100 of them engaged and chasing) against raw Detour steering every one of them.
+#include "RawCrowd.h"
 #include "StressLevel.h"
 
 #include "enemies/Enemy.h"
@@ -145,63 +146,6 @@ ASH_PEER_CASE(IdleEnemyVsBareUpdate) {
     Report(abs);
 }
 
-// Raw Detour steering every enemy every 30th of a second towards the player: what the crowd would cost
-// without the level of detail (idle enemies out of the crowd). Same mesh, agents and avoidance as the
-// crowd benchmark's peer.
-struct RawCrowd {
-    dtCrowd* crowd = dtAllocCrowd();
-    float sinceStep = 0;
-    bool requested = false;
-    Vec3 lastRequest{0, 0, 0};
-
-    RawCrowd(dtNavMesh* mesh, const std::vector<Enemy*>& enemies) {
-        crowd->init(static_cast<int>(enemies.size()), 2.f, mesh);
-        dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
-        p.velBias = 0.5f;
-        p.adaptiveDivs = 5;
-        p.adaptiveRings = 2;
-        p.adaptiveDepth = 1;
-        crowd->setObstacleAvoidanceParams(0, &p);
-        for (Enemy* e : enemies) {
-            const NavMeshAgent* a = e->GetComponent<NavMeshAgent>();
-            dtCrowdAgentParams ap{};
-            ap.radius = a->radius;
-            ap.height = a->height;
-            ap.maxAcceleration = a->acceleration;
-            ap.maxSpeed = a->speed;
-            ap.collisionQueryRange = ap.radius * 6.f;
-            ap.pathOptimizationRange = ap.radius * 30.f;
-            ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO |
-                             DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-            ap.separationWeight = 2.f;
-            const Vec3 at = e->transform().position();
-            const float pos[3] = {at.x, at.y, at.z};
-            crowd->addAgent(pos, &ap);
-        }
-    }
-    ~RawCrowd() { dtFreeCrowd(crowd); }
-    RawCrowd(const RawCrowd&) = delete;
-    RawCrowd& operator=(const RawCrowd&) = delete;
-
-    void Frame(const Vec3& goal, float dt) {
-        const float ext[3] = {2, 4, 2}, at[3] = {goal.x, goal.y, goal.z};
-        dtPolyRef ref = 0;
-        float nearest[3];
-        crowd->getNavMeshQuery()->findNearestPoly(at, ext, crowd->getFilter(0), &ref, nearest);
-        if (ref && (!requested || glm::length(goal - lastRequest) > 2.f)) {
-            for (int i = 0; i < crowd->getAgentCount(); ++i)
-                if (crowd->getAgent(i)->active) crowd->requestMoveTarget(i, ref, nearest);
-            requested = true;
-            lastRequest = goal;
-        }
-        sinceStep += dt;
-        if (sinceStep >= 1.f / 30.f - 1e-6f) {
-            crowd->update(std::min(sinceStep, 0.1f), nullptr);
-            sinceStep = 0;
-        }
-    }
-};
-
 ASH_PEER_CASE(StressLevel400Enemies) {
     constexpr int kEnemies = 400, kEngaged = 100;
     EnemyLevel level(true);
@@ -215,7 +159,9 @@ ASH_PEER_CASE(StressLevel400Enemies) {
         Report(row);
         return;
     }
-    RawCrowd raw(nav->mesh()->mesh, level.enemies);
+    std::vector<NavMeshAgent*> agents;
+    for (Enemy* e : level.enemies) agents.push_back(e->GetComponent<NavMeshAgent>());
+    RawCrowd raw(nav->mesh()->mesh, agents);
     float tr = 0;
     const float dt = 1.f / 60;
     auto goal = [](float t) { return Vec3(std::sin(t * 0.2f) * 30.f, 0, std::cos(t * 0.13f) * 30.f); };
