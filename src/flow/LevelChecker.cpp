@@ -285,6 +285,13 @@ class Inspection {
             if (!door) continue;  // reported with the identifiers
             Bounds b = BoundsOf(*door);
             if (b.extents.x <= 0 && b.extents.z <= 0) continue;
+            // Everything else that opens is open: only this door stands between the start and the card.
+            std::vector<GameObject*> opened;
+            for (GameObject* o : Openings())
+                if (o != door && o->activeSelf()) {
+                    o->SetActive(false);
+                    opened.push_back(o);
+                }
             GameObject* wall = scene_.CreateObject("LevelCheckDoorBlock");
             wall->transform().SetPosition(b.center);
             wall->AddComponent<BoxCollider>()->size = b.size() + Vec3{0.1f, 0.1f, 0.1f};
@@ -294,6 +301,7 @@ class Inspection {
                 return Reachable(k->transform().position());
             });
             Engine::Get().DestroyImmediate(wall);
+            for (GameObject* o : opened) o->SetActive(true);
             Physics::SyncTransforms();
             NavMeshBuilder::BakeActiveScene(nav_);
             if (!reachable)

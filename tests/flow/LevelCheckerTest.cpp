@@ -65,6 +65,19 @@ TEST_F(LevelCheckerTest, EachFaultOfABrokenLevelIsNamedWithItsRecord) {
     for (const auto& f : findings) EXPECT_GT(f.record, 0) << f.Describe();
 }
 
+TEST_F(LevelCheckerTest, WhatOpensByItselfDoesNotHideACard) {
+    level::LevelDocument doc;
+    std::string error;
+    ASSERT_TRUE(
+        levelgen::Build(files::ReadAll(FixtureDir("levels") + "/gated.plan").value_or(""), doc, error))
+        << error;
+    const std::string file = dataDir + "/gated.dl";
+    ASSERT_TRUE(level::Save(doc, file, &error)) << error;
+    auto findings = LevelChecker::CheckFile(file, error);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_TRUE(findings.empty()) << Found(findings);
+}
+
 TEST_F(LevelCheckerTest, AFileThatIsNotALevelIsAnErrorNotAFinding) {
     const std::string file = dataDir + "/junk.dl";
     ASSERT_TRUE(files::WriteAtomic(file, "<Level><EnvironmentObject ObjName="));
