@@ -77,7 +77,9 @@ class LevelJob : public LoadJob {
     size_t next_ = 0;
 };
 
-// {"shell": "LevelShell"}: the shell template's children become the scene's root objects.
+// {"shell": "LevelShell", "overrides": {...}}: the shell template's children become the scene's root
+// objects. The overrides are a template instance's, so a level states its title, tips and map view
+// the way any scene changes a template it uses.
 class ShellJob : public LoadJob {
   public:
     bool Step(SceneBuild& b) override {
@@ -86,9 +88,16 @@ class ShellJob : public LoadJob {
             b.error = b.file + ": \"shell\" names a template";
             return true;
         }
-        const GameObject* shell = Content::Template(name.get<std::string>());
-        if (!shell) {
+        if (!Content::Template(name.get<std::string>())) {
             b.error = b.file + ": no shell template \"" + name.get<std::string>() + "\"";
+            return true;
+        }
+        nlohmann::json node = {{"template", name}};
+        if (auto it = b.data.find("overrides"); it != b.data.end()) node["overrides"] = *it;
+        std::string err;
+        std::unique_ptr<GameObject> shell = Content::BuildNode(node, b.file, "shell", err);
+        if (!shell) {
+            b.error = err;
             return true;
         }
         std::vector<GameObject*> added;

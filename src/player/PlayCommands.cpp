@@ -60,6 +60,10 @@ Vec2 TurnTo(Player& p, const Vec3& target) {
     float haveYaw = std::atan2(v.forward.x, v.forward.z) * math::kRad2Deg;
     float wantPitch = std::atan2(d.y, std::hypot(d.x, d.z)) * math::kRad2Deg;
     float havePitch = std::asin(std::clamp(v.forward.y, -1.f, 1.f)) * math::kRad2Deg;
+    // Where the view may not tilt (the level-look camera mode), up and down are not the player's to aim.
+    if (FirstPersonController* c = p.fpsContoller.get())
+        if (MouseLook* m = c->m_MouseLook.get(); m && m->MinimumX >= m->MaximumX)
+            return {Wrap(wantYaw - haveYaw), 0.f};
     return {Wrap(wantYaw - haveYaw), wantPitch - havePitch};
 }
 
@@ -285,7 +289,7 @@ ASH_COMMAND("fight", fight,
     };
     bool over = ctx.StepUntil(
         [&] {
-            if (p->_death) return true;
+            if (p->_death || p->hp <= 0) return true;
             if (reloading) {
                 in->GamepadButton(kReloadButton, false);
                 reloading = false;
@@ -318,7 +322,9 @@ ASH_COMMAND("fight", fight,
                 reloading = true;
                 return false;
             }
-            hold(std::abs(t.x) < 4 && std::abs(t.y) < 5);
+            // Fire when the sights are on it, or when the aim marker says the centre ray meets an enemy
+            // (with the view held level, the sights never reach an enemy's middle up close).
+            hold((std::abs(t.x) < 4 && std::abs(t.y) < 5) || p->targetEnemy.get() != nullptr);
             return false;
         },
         limit);
@@ -326,7 +332,7 @@ ASH_COMMAND("fight", fight,
     LetGo();
     ctx.Step(2);
     ctx.Print(fmt::format("fight: {} enemies killed", kills));
-    if (p->_death) return ctx.Fail("the player died in the fight");
+    if (p->_death || p->hp <= 0) return ctx.Fail("the player died in the fight");
     if (!over) {
         const GameObject* t = target.get();
         if (!t)

@@ -141,6 +141,11 @@ void Hub::ShowBoard(int32_t nextLevel) {
             if (Text* t = text ? text->GetComponent<Text>() : nullptr) t->SetColor({0, 1, 0, 1});
             if (Image* im = image ? image->GetComponent<Image>() : nullptr)
                 im->SetColor({0.5f, 0.5f, 0.5f, 1});
+        } else if (!SceneShipped(CampaignSceneName(i + 1))) {
+            // Levels this build does not have yet stay on the board, dimmed, so the campaign's length shows.
+            if (Text* t = text ? text->GetComponent<Text>() : nullptr) t->SetColor({0.55f, 0.58f, 0.62f, 1});
+            if (Image* im = image ? image->GetComponent<Image>() : nullptr)
+                im->SetColor({0.12f, 0.16f, 0.21f, 1});
         }
         if (PingPongColor* pulse = image ? image->GetComponent<PingPongColor>() : nullptr)
             pulse->SetEnabled(i == nextLevel - 1);

@@ -1,9 +1,13 @@
 # The second level played with the sticks and the fire button: up to the office for the blue card
 # and the secret, down again, through the side hall and its checkpoint, the card door at its monitor,
-# the generator hall and into the exit.
+# the generator hall and into the exit, then the win panel and on to the hub.
 seed 1
 # Aim as a player who turned camera smoothing off in the settings.
 pref int CameraSmooth 0
+new-provider
+call /Provider Provider.SetNewGameValues standart
+# As the hub sends a player who finished the first level.
+set /Provider Provider.nextLevel 2
 scene Level2
 step 30
 expect /_ENGINE_ LevelEngine.maxEnemy == 4
@@ -26,6 +30,9 @@ walk-to 40 0 8
 walk-to 44 0 20
 fight 30
 expect /_ENGINE_ LevelEngine.killEnemy == 2
+walk-to 44 0 28
+expect /_TECHNICAL/CheckpointTrigger CheckpointTrigger._used == true
+expect-slot 0 levelTitle == "Generator Hall"
 walk-to 46.5 0 26.3
 use /_INTERACT/MonitorCard
 wait 3
@@ -36,3 +43,17 @@ expect /_ENGINE_ LevelEngine.killEnemy == 4
 walk-to 24 0 40
 walk-to 12 0 40
 expect-distance /Player 12|0|40 < 1
+# The exit's notice opens the win panel with the level's tallies.
+expect-active /UI/WinNotification true
+click /UI/WinNotification
+expect-active /UI/WinPanel true
+expect-text /UI/WinPanel/INFO/enemy/count == "4/4"
+expect-text /UI/WinPanel/INFO/secrets/count == "1/1"
+expect-active /UI/WinPanel/INFO/enemy/bonus true
+expect-active /UI/WinPanel/INFO/secrets/bonus true
+expect-text /UI/WinPanel/INFO/dificult/count == "Medium"
+expect-text /UI/WinPanel/INFO/time/count contains ":"
+expect-text /UI/WinPanel/INFO/accuracy/count contains "%"
+click /UI/WinPanel/ButtonContinue
+wait-until scene Hub 15
+expect /Provider Provider.nextLevel == 3
