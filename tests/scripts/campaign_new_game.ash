@@ -1,5 +1,5 @@
 # A new game from the main menu, played as a player would with the sticks and the fire button only:
-# the first level from its loading screen to the win panel (the start hall, the gallery, the secret and
+# the first level from its loading screen to the win panel (the start hall, the store room, the gallery, the secret and
 # the green card upstairs, the checkpoint, the card door at its monitor, the last hall and the exit),
 # the hub with its checkpoint, and on through the hub's board into the second level.
 seed 1
@@ -19,16 +19,22 @@ wait-until /_ENGINE_ LevelEngine.enabled == true 5
 step 30
 expect /_ENGINE_ LevelEngine.GetLevelName == "Arrival"
 expect /_ENGINE_ LevelEngine.levelNumber == 1
-expect /_ENGINE_ LevelEngine.maxEnemy == 4
+expect /_ENGINE_ LevelEngine.maxEnemy == 5
 walk-to 4 0 12
 walk-to 16 0 12
 fight 30
 walk-to 30 0 12
 fight 30
+# The store room off the hall: its boomer, and the credits it guards.
+walk-to 44 0 16
+walk-to 50 0 16
+fight 30
+walk-to 56 0 16
+expect /_ENGINE_ LevelEngine.currCredit > 0
 walk-to 40 0 10
 walk-to 40 5 24
 fight 20
-expect /_ENGINE_ LevelEngine.killEnemy == 2
+expect /_ENGINE_ LevelEngine.killEnemy == 3
 walk-to 8 5 26
 walk-to 12 5 36
 expect /_ENGINE_ LevelEngine.currSecret == 1
@@ -51,7 +57,7 @@ wait 3
 expect /_INTERACT/SlidingDoor OpenCloseDoor.opened == true
 walk-to 20 0 28
 fight 40
-expect /_ENGINE_ LevelEngine.killEnemy == 4
+expect /_ENGINE_ LevelEngine.killEnemy == 5
 walk-to 16 0 32
 walk-to 8 0 32
 expect-distance /Player 8|0|32 < 1
@@ -60,7 +66,7 @@ expect-active /UI/WinNotification true
 click /UI/WinNotification
 expect-active /UI/WinPanel true
 # Every enemy and the one secret; the clock and the accuracy are the player's own.
-expect-text /UI/WinPanel/INFO/enemy/count == "4/4"
+expect-text /UI/WinPanel/INFO/enemy/count == "5/5"
 expect-active /UI/WinPanel/INFO/enemy/bonus true
 expect-active /UI/WinPanel/INFO/secrets/bonus true
 expect-text /UI/WinPanel/INFO/secrets/count == "1/1"
