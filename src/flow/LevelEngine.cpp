@@ -1,6 +1,7 @@
 #include "flow/LevelEngine.h"
 
 #include "flow/ScenarioHook.h"
+#include "hud/UI.h"
 
 #include "localization/QARNLocalizator.h"
 #include "platform/content/SceneManager.h"
@@ -44,6 +45,8 @@ void LevelEngine::Start() {
             LoadGame(p->loadSlot);
         }
     }
+    const Provider* p = Provider::InstanceOrNull();
+    if (levelNameLocalizationIndex != -1 && !(p && p->loadProcess)) StartCoroutine(AnnounceLevel());
     RenderSettings* rs = RenderSettings::Current();
     if (!rs) rs = gameObject().AddComponent<RenderSettings>();
     rs->ambientColor = AmbientFor(Prefs::GetFloat("GameBrightness", 0.3f));
@@ -57,6 +60,17 @@ void LevelEngine::Update() {
 
 void LevelEngine::SetPause(bool value) {
     Time::SetTimeScale(value ? 0.f : 1.f);
+}
+
+// A fresh start names the level once the loading screen has gone ("Level 2 · Generator Hall").
+Task LevelEngine::AnnounceLevel() {
+    co_await WaitForSeconds(1.2f);
+    UI* ui = UI::Instance();
+    if (!ui) co_return;
+    std::string title = GetLevelName();
+    if (Provider* p = Provider::InstanceOrNull(); p && p->gameMode == "Campaign")
+        title = p->GetLocalizationLevelName(SceneManager::GetActiveScene().name()) + " · " + title;
+    ui->ShowNotification(std::move(title));
 }
 
 std::string LevelEngine::GetLevelName() {

@@ -57,6 +57,7 @@ class LevelEngine : public SingleInstance<LevelEngine>, public SavedLevel {
 
   private:
     Task LoadGameRoutine(int32_t slot);
+    Task AnnounceLevel();
 };
 
 // Whether the running scene is a playable level (it has the level engine "_ENGINE_"); world objects

@@ -8,8 +8,11 @@ new-provider
 call /Provider Provider.SetNewGameValues standart
 # As the hub sends a player who finished the first level.
 set /Provider Provider.nextLevel 2
+pref text Language English
 scene Level2
-step 30
+# The level names itself once the loading screen is gone.
+wait 1.5
+expect-text /UI/NotificationPanel/Notification/Text == "Level 2 · Generator Hall"
 expect /_ENGINE_ LevelEngine.maxEnemy == 4
 walk-to 8 0 15
 walk-to 8 5 28
