@@ -13,7 +13,7 @@ PACKAGES=(
   libstb-dev libassimp-dev
   libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libembree-dev
-  xvfb xdotool libx11-dev xauth mesa-utils libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
+  xvfb xdotool imagemagick libx11-dev xauth mesa-utils libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
   glslang-tools
   clang libclang-rt-14-dev
 )
