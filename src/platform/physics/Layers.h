@@ -22,6 +22,7 @@ constexpr int EditorPreview = 13;     // the editor's brush preview: no editor r
 constexpr int Wall = 14;              // walls and solid level blocks
 constexpr int Floor = 15;             // floor tiles: placeable-on, not selectable by a click
 constexpr int Player = 16;            // the player's body: sight rays and editor selection pass it
+constexpr int Roof = 17;              // ceilings: solid like walls, left out of the map view
 constexpr int Pickup = 18;            // items lying in the level
 constexpr int PlayerProjectile = 19;  // the player's projectiles
 constexpr int Enemy = 20;             // enemy bodies: shots hit them, sight rays pass them
@@ -62,7 +63,7 @@ constexpr int kFloorProbe = AllBut({Trigger, Pickup});  // where a floor hazard 
 
 // Editor rays.
 constexpr int kEditorLevelBrush = Mask({EditorFloor});
-constexpr int kEditorObjectBrushSurfaces = Mask({EditorFloor, Wall, Floor});
+constexpr int kEditorObjectBrushSurfaces = Mask({EditorFloor, Wall, Floor, Roof});
 constexpr int kEditorObjectBrush = AllBut({EditorPreview});
 constexpr int kEditorSelect = AllBut({EditorFloor, EditorPreview, Floor, Player, EditorGizmo});
 constexpr int kEditorDelete = AllBut({EditorFloor, EditorPreview});
