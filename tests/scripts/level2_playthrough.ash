@@ -1,5 +1,5 @@
 # The second level played with the sticks and the fire button: up to the office for the blue card
-# and the secret, down again, through the side hall and its checkpoint, the card door at its monitor,
+# and the secret, down again, through the side hall, its pump room and its checkpoint, the card door at its monitor,
 # the generator hall and into the exit, then the win panel and on to the hub.
 seed 1
 # Aim as a player who turned camera smoothing off in the settings.
@@ -13,7 +13,7 @@ scene Level2
 # The level names itself once the loading screen is gone.
 wait 1.5
 expect-text /UI/NotificationPanel/Notification/Text == "Level 2 · Generator Hall"
-expect /_ENGINE_ LevelEngine.maxEnemy == 4
+expect /_ENGINE_ LevelEngine.maxEnemy == 6
 walk-to 8 0 15
 walk-to 8 5 28
 fight 20
@@ -33,16 +33,33 @@ walk-to 40 0 8
 walk-to 44 0 20
 fight 30
 expect /_ENGINE_ LevelEngine.killEnemy == 2
+# The pump room off the side hall, after the first-aid kit: the shotgun and armour by its door, then
+# its two biters, credits and a Z coin.
+walk-to 40 0 8
+walk-to 52 0 8
+walk-to 60 0 8
+expect /Player Player.shotgun == true
+walk-to 60 0 4
+fight 30
+expect /_ENGINE_ LevelEngine.killEnemy == 4
+walk-to 64 0 4
+walk-to 76 0 4
+expect /_ENGINE_ LevelEngine.currZ == 1
+walk-to 52 0 8
 walk-to 44 0 28
 expect /_TECHNICAL/CheckpointTrigger CheckpointTrigger._used == true
 expect-slot 0 levelTitle == "Generator Hall"
-walk-to 46.5 0 26.3
+# The first-aid kit and the armour beside the checkpoint, before the generator hall.
+walk-to 48 0 28
+walk-to 40 0 28
+expect /Player Player.armor > 0
+walk-to 46.5 0 28.2
 use /_INTERACT/MonitorCard
 wait 3
 expect /_INTERACT/SlidingDoor OpenCloseDoor.opened == true
 walk-to 44 0 36
 fight 40
-expect /_ENGINE_ LevelEngine.killEnemy == 4
+expect /_ENGINE_ LevelEngine.killEnemy == 6
 walk-to 24 0 40
 walk-to 12 0 40
 expect-distance /Player 12|0|40 < 1
@@ -50,7 +67,7 @@ expect-distance /Player 12|0|40 < 1
 expect-active /UI/WinNotification true
 click /UI/WinNotification
 expect-active /UI/WinPanel true
-expect-text /UI/WinPanel/INFO/enemy/count == "4/4"
+expect-text /UI/WinPanel/INFO/enemy/count == "6/6"
 expect-text /UI/WinPanel/INFO/secrets/count == "1/1"
 expect-active /UI/WinPanel/INFO/enemy/bonus true
 expect-active /UI/WinPanel/INFO/secrets/bonus true
