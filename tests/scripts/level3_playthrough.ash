@@ -93,9 +93,11 @@ walk-to 60 0 36
 walk-to 60 0 32
 expect /_TECHNICAL/CheckpointTrigger CheckpointTrigger._used == true
 file /data/AssetC.assets exists
-# The arena from its doorway, then from its middle for whoever kept out of sight.
+# The arena from its doorway, then round its pillars for whoever kept out of sight.
 fight 60
 walk-to 60 0 22
+fight 30
+walk-to 70 0 16
 fight 30
 expect /_ENGINE_ LevelEngine.killEnemy == 10
 walk-to 60 0 12
