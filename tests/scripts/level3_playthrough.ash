@@ -1,7 +1,8 @@
 # The third level played from a new game with the sticks and the fire button only: the shotgun in the
-# start room, the stair hall, the office upstairs with the automat, the red card and the secret nook,
-# the portal back down to the card door, the store room's chest, past the floor trap, the saw and the
-# turret, the gate the timer chain sinks, the checkpoint, the crusher's arena and the exit.
+# start room, the stair hall, the office upstairs with the automat, the red card and the secret nook
+# behind its false wall, the portal back down to the card door, the store room's chest, past the floor
+# trap, the saw and the turret, the gate the timer chain sinks, the checkpoint, the crusher's arena and
+# the exit.
 seed 1
 # Aim as a player who turned camera smoothing off in the settings.
 pref int CameraSmooth 0
@@ -35,6 +36,13 @@ walk-to 24 5 32
 walk-to 24 5 44
 expect /_ENGINE_ LevelEngine.redCard == true
 expect /_ENGINE_ LevelEngine.currSecret == 0
+# The button on the north wall takes down the nook's false wall.
+expect-active /_LEVEL/Environment/SecretWall true
+walk-to 36 5 44.4
+use /_INTERACT/SecretButton
+expect /_INTERACT/SecretButton SecretButton.clicked == true
+expect-active /_LEVEL/Environment/SecretWall false
+wait 1
 walk-to 48 5 44
 expect /_ENGINE_ LevelEngine.currSecret == 1
 # The portal on the office's north wall sets the player down in the stair hall before the card door.
