@@ -119,18 +119,31 @@ bool InSight(Player& p, const GameObject& target) {
     return false;
 }
 
+// Whether the view's centre ray meets `target` before anything else.
+bool CrosshairOn(Player& p, const GameObject& target) {
+    View v = ViewOf(p);
+    RaycastHit hit;
+    if (!Physics::Raycast(v.eye, v.forward, hit, 100.f, Layers::kDefaultRaycast, QueryTriggerInteraction::Ignore))
+        return false;
+    for (const GameObject* g = hit.gameObject(); g; g = g->parent())
+        if (g == &target) return true;
+    return false;
+}
+
 bool ParseVec3(const std::vector<std::string>& a, size_t at, Vec3& v) {
     return a.size() >= at + 3 && NumberFormat::ParseFloat(a[at], v.x) &&
            NumberFormat::ParseFloat(a[at + 1], v.y) && NumberFormat::ParseFloat(a[at + 2], v.z);
 }
 
-// Turns the view onto `target`; false on time-out.
-bool Face(CommandContext& ctx, Player& p, const std::function<Vec3()>& target, float seconds) {
+// Turns the view onto `target`; false on time-out. With `object` given, the view is also on target
+// once the crosshair meets it: close up, the view may not tilt far enough to centre its middle.
+bool Face(CommandContext& ctx, Player& p, const std::function<Vec3()>& target, float seconds,
+          const GameObject* object = nullptr) {
     bool done = ctx.StepUntil(
         [&] {
             Vec2 t = TurnTo(p, target());
             Steer(p, t);
-            return std::abs(t.x) < 2.f && std::abs(t.y) < 3.f;
+            return std::abs(t.x) < 2.f && (std::abs(t.y) < 3.f || (object && CrosshairOn(p, *object)));
         },
         seconds);
     LetGo();
@@ -233,7 +246,7 @@ bool FaceObject(CommandContext& ctx, Player& p, const std::string& path) {
     if (!go) return false;
     Ref<GameObject> target(go);
     auto aim = [&] { return target ? AimPoint(*target) : Vec3{0, 0, 0}; };
-    if (Face(ctx, p, aim, 5)) return true;
+    if (Face(ctx, p, aim, 5, go)) return true;
     Vec2 t = TurnTo(p, aim());
     return ctx.Fail(fmt::format("could not turn onto {} in 5 s ({:.1f} degrees across, {:.1f} up to go)",
                                 path, t.x, t.y));
@@ -322,9 +335,9 @@ ASH_COMMAND("fight", fight,
                 reloading = true;
                 return false;
             }
-            // Fire when the sights are on it, or when the aim marker says the centre ray meets an enemy
-            // (with the view held level, the sights never reach an enemy's middle up close).
-            hold((std::abs(t.x) < 4 && std::abs(t.y) < 5) || p->targetEnemy.get() != nullptr);
+            // Close up the view may not tilt down far enough to centre the aim point; a player fires
+            // once the crosshair is on the enemy at all.
+            hold((std::abs(t.x) < 4 && std::abs(t.y) < 5) || CrosshairOn(*p, *target));
             return false;
         },
         limit);
