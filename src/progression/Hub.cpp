@@ -223,7 +223,9 @@ void Hub::ButtonNextLevel() {
     // The allowances belong to the level that starts; a level that cannot load keeps the hub as it was.
     const std::string scene = CampaignSceneName(p->nextLevel);
     if (!SceneShipped(scene)) {
-        Log::Error("[Hub] the next level '{}' is not in this build; staying in the hub", scene);
+        // The player is told, as past the campaign's end, instead of a button that does nothing.
+        Log::Info("[Hub] the next level '{}' is not in this build; staying in the hub", scene);
+        Show("Menu/NOT_LEVEL", true);
         return;
     }
     p->ResetLevelAllowances();
