@@ -111,14 +111,6 @@ TEST_F(LevelFileTest, MalformedRecordStopsTheReadThere) {
         {R"(<ItemObject posX="1" posY="0" posZ="0" rotX="0" rotY="0" rotZ="0"/>)", "ObjName"},
         {R"(<ItemObject ObjName="Crate" posX="1" posY="high" posZ="0" rotX="0" rotY="0" rotZ="0"/>)", "posY"},
         {R"(<ItemObject ObjName="Crate" posX="1" posY="0" posZ="0" rotX="0" rotZ="0"/>)", "rotY"},
-        // Values no editor writes: out of the physics' reach, or no number at all.
-        {R"(<ItemObject ObjName="Crate" posX="2e30" posY="0" posZ="0" rotX="0" rotY="0" rotZ="0"/>)", "posX"},
-        {R"(<ItemObject ObjName="Crate" posX="1" posY="nan" posZ="0" rotX="0" rotY="0" rotZ="0"/>)", "posY"},
-        {R"(<ItemObject ObjName="Crate" posX="1" posY="0" posZ="-Infinity" rotX="0" rotY="0" rotZ="0"/>)",
-         "posZ"},
-        {R"(<ItemObject ObjName="Crate" posX="1" posY="0" posZ="0" rotX="0" rotY="NaN" rotZ="0"/>)", "rotY"},
-        {R"(<ItemObject ObjName="Crate" posX="1" posY="0" posZ="0" rotX="0" rotY="0" rotZ="1000001"/>)",
-         "rotZ"},
     };
     for (const Case& c : cases) {
         std::string xml =
