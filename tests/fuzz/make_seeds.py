@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of every fuzz target (tests/fuzz/corpus/<target>/) from the project's own
-files, and from saves and preferences the built game writes when a short script plays it.
+files, from saves, preferences and a HUD layout the built game writes when short scripts play it, and
+from the level checker's test levels made by the built level builder.
 
     python3 tests/fuzz/make_seeds.py [BUILD_DIR]      (default: build)
 
