@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -73,6 +74,14 @@ bool IsCommon(std::string_view n) {
     return std::find(std::begin(kCommon), std::end(kCommon), n) != std::end(kCommon);
 }
 
+// Far beyond any level: a place or turn beyond it is a damaged value (squared, it overflows the
+// physics' floats).
+constexpr float kLargestCoordinate = 1e6f;
+
+bool ParseCoordinate(std::string_view s, float& v) {
+    return ParseReal(s, v) && std::abs(v) <= kLargestCoordinate;
+}
+
 bool ReadRecord(const pugi::xml_node& node, Container c, LevelRecord& r, std::string& error) {
     r.container = c;
     Attributes all;
@@ -84,7 +93,8 @@ bool ReadRecord(const pugi::xml_node& node, Container c, LevelRecord& r, std::st
     }
     float* p[] = {&r.position.x, &r.position.y, &r.position.z, &r.rotation.x, &r.rotation.y, &r.rotation.z};
     for (int i = 0; i < 6; ++i)
-        if (!all.ReadReal(kCommon[i + 1], *p[i], error)) return false;
+        if (!ReadRequired(all, kCommon[i + 1], *p[i], error, ParseCoordinate, "a number within ±1000000"))
+            return false;
     for (auto& [name, value] : all.items())
         if (!IsCommon(name)) r.components.Set(name, value);
     return true;
@@ -135,7 +145,8 @@ bool ParseInt(std::string_view s, int& v) {
 }
 
 bool ParseReal(std::string_view s, float& v) {
-    return NumberFormat::ParseFloat(s, v);
+    // The editor never writes NaN or infinities; in a level they only poison the physics and the paths.
+    return NumberFormat::ParseFloat(s, v) && std::isfinite(v);
 }
 
 bool ParseTriple(std::string_view s, Vec3& v) {
@@ -143,7 +154,7 @@ bool ParseTriple(std::string_view s, Vec3& v) {
     for (int i = 0; i < 3; ++i) {
         size_t bar = s.find('|');
         if ((bar == std::string_view::npos) != (i == 2)) return false;
-        if (!ParseReal(s.substr(0, bar), out[i])) return false;
+        if (!ParseCoordinate(s.substr(0, bar), out[i])) return false;
         if (i < 2) s.remove_prefix(bar + 1);
     }
     v = {out[0], out[1], out[2]};

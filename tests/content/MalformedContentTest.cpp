@@ -384,7 +384,18 @@ TEST_F(MalformedContentTest, LevelRecordsWithBadAttributesAreRefused) {
         R"(<EnvironmentObject ObjName="Probe" posX="0" posY="0" posZ="0" rotX="0" rotY="0" rotZ="0"/>)";
     std::vector<Case> parse = {
         {R"(<ItemObject ObjName="Probe" posX="1e300" posY="0" posZ="0" rotX="0" rotY="0" rotZ="0"/>)",
-         "record 2 (ItemObject \"Probe\"): attribute \"posX\" is not a number: '1e300'"},
+         "record 2 (ItemObject \"Probe\"): attribute \"posX\" is not a number within ±1000000: '1e300'"},
+        // Far out of any level, or no number at all: the physics cannot hold such a place.
+        {R"(<ItemObject ObjName="Probe" posX="2e30" posY="0" posZ="0" rotX="0" rotY="0" rotZ="0"/>)",
+         "\"posX\" is not a number within ±1000000: '2e30'"},
+        {R"(<ItemObject ObjName="Probe" posX="0" posY="nan" posZ="0" rotX="0" rotY="0" rotZ="0"/>)",
+         "\"posY\" is not a number"},
+        {R"(<ItemObject ObjName="Probe" posX="0" posY="0" posZ="-Infinity" rotX="0" rotY="0" rotZ="0"/>)",
+         "\"posZ\" is not a number"},
+        {R"(<ItemObject ObjName="Probe" posX="0" posY="0" posZ="0" rotX="0" rotY="NaN" rotZ="0"/>)",
+         "\"rotY\" is not a number"},
+        {R"(<ItemObject ObjName="Probe" posX="0" posY="0" posZ="0" rotX="0" rotY="0" rotZ="1000001"/>)",
+         "\"rotZ\" is not a number within ±1000000"},
         {R"(<ItemObject ObjName="Probe" posX="0" posY="-1e39" posZ="0" rotX="0" rotY="0" rotZ="0"/>)",
          "\"posY\" is not a number"},
         {R"(<ItemObject ObjName="Probe" posX="0" posY="0" posZ="1e400" rotX="0" rotY="0" rotZ="0"/>)",

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 namespace ash::test {
@@ -118,6 +119,28 @@ TEST_F(RayTreeTest, MovedAndRemovedBoxesStayExact) {
     Step(10, 0.02f);
     std::erase_if(solids, [&, i = size_t(0)](const Solid&) mutable { return (i++ % 11) == 1; });
     ExpectTreeMatchesEveryBox(400, 7);
+}
+
+// An enemy placed at 1e30 by a broken level file once cast its sight ray from there: the empty slots
+// of the tree turned into NaN lanes and the walk pushed the root again and again, past its stack.
+TEST_F(RayTreeTest, RaysFromBeyondTheWorldMeetNothingAndEnd) {
+    Scatter(300, 4);
+    Step(10, 0.02f);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        Vec3 o, d;
+    } cases[] = {
+        {{1e19f, 0, 0}, {0, 0, 1}},   {{0, -1e30f, 0}, {1, 0, 0}},  {{1e30f, nan, 0}, {0, 1, 0}},
+        {{inf, 0, 0}, {-1, 0, 0}},     {{0, 0, -inf}, {0, 0, 1}},    {{nan, nan, nan}, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.o.x << "," << c.o.y << "," << c.o.z);
+        RaycastHit hit;
+        EXPECT_FALSE(Physics::Raycast(c.o, c.d, hit, 1e30f, Layers::kAll));
+        EXPECT_TRUE(Physics::RaycastAll(c.o, c.d, 1e30f, Layers::kAll).empty());
+    }
+    // The tree still answers ordinary rays.
+    ExpectTreeMatchesEveryBox(200, 8);
 }
 
 }  // namespace

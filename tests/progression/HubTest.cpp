@@ -223,12 +223,18 @@ TEST_F(HubTest, TheRatingRewardIsPaidOnce) {
 }
 
 TEST_F(HubTest, TheRatingPromptReturnsOnlyAfterLater) {
-    const std::pair<void (Hub::*)(), bool> answers[] = {{&Hub::RateLater, true}, {&Hub::NeverRate, false}};
-    for (auto [answer, again] : answers) {
+    // Plain functions, not member pointers: GCC's undefined-behaviour check reports a member-pointer
+    // call taken from a structured binding as a misaligned access.
+    struct Answer {
+        void (*give)(Hub&);
+        bool again;
+    } answers[] = {{[](Hub& h) { h.RateLater(); }, true}, {[](Hub& h) { h.NeverRate(); }, false}};
+    for (const Answer& a : answers) {
+        const bool again = a.again;
         Prefs::SetInt("RateTheGame", 0);
         EnterHub();
         ASSERT_TRUE(Shown("HubScreen/RateUsPanel"));
-        (hub->*answer)();
+        a.give(*hub);
         EXPECT_FALSE(Shown("HubScreen/RateUsPanel"));
         EnterHub();
         EXPECT_EQ(Shown("HubScreen/RateUsPanel"), again);

@@ -106,7 +106,13 @@ TEST_F(Soak, PlayingSavingAndReloadingForLongKeepsMemoryFlat) {
               << ") after the first reload, " << atEnd.resident << " (" << atEnd.peak << ") after the last\n";
     EXPECT_EQ(reloads, frames / reloadEvery);
     EXPECT_GT(walked, frames / 100.f) << "the player hardly moved";
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed memory back (its quarantine, 256 MiB) and grows resident memory by
+    // design; there the leak check at exit stands in for this bound.
+    std::cout << "soak: memory bound not checked under AddressSanitizer\n";
+#else
     EXPECT_LE(atEnd.resident, afterWarmUp.resident * 1.05) << "resident memory grew by more than 5 %";
+#endif
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/core/Math.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -90,6 +91,9 @@ void RayTree::Traverse(const Vec3& o, const Vec3& d, float& tmax, F&& leaf) cons
     const float ix = 1.f / safe(d.x), iy = 1.f / safe(d.y), iz = 1.f / safe(d.z);
     const F4 vix = {ix, ix, ix, ix}, viy = {iy, iy, iy, iy}, viz = {iz, iz, iz, iz};
     const F4 vox = vix * o.x, voy = viy * o.y, voz = viz * o.z;
+    // A ray from beyond float range (or from nowhere) would turn the empty slots' infinities into NaN,
+    // which the lane tests let through: the walk would loop on the root. Such a ray meets nothing.
+    if (!std::isfinite(vox[0]) || !std::isfinite(voy[0]) || !std::isfinite(voz[0]) || !(tmax >= 0)) return;
     // Which of a node's six planes a ray meets first and last on each axis (Node::b as one array).
     const int nx = ix < 0 ? 3 : 0, ny = iy < 0 ? 4 : 1, nz = iz < 0 ? 5 : 2;
     const int fx = 3 - nx, fy = 5 - ny, fz = 7 - nz;

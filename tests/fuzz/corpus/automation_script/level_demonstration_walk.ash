@@ -4,6 +4,8 @@ seed 1
 pref float CameraSensetivity 200
 pref int CameraSmooth 0
 scene DemonstrationLevel
+# The walk is about moving: the enemies of the north wing stay out of it.
+set-active /_ENEMY false
 expect /_ENGINE_ LevelEngine.levelTime > 0
 expect-distance /Player 0|0|-5 < 0.01
 # Touch controls: the on-screen stick pushed forward, two seconds at walking speed.

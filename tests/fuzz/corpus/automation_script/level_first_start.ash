@@ -1,5 +1,6 @@
 # First start as a player makes it: the opening, a click on a language, the loading screen with its
-# tip in that language, the level. Then Escape asks to quit and Escape again keeps playing.
+# tip in that language, the main menu, a new game, the level. Then Escape asks to quit and Escape
+# again keeps playing.
 seed 1
 scene Startup
 wait 2.6
@@ -9,12 +10,20 @@ click /Canvas/Languages/German
 expect-pref Language == "German"
 expect-pref LanguageScene == 1
 expect /Canvas/LoadingScreen LoadingTips._process == true
-expect /Canvas/LoadingScreen LoadingTips.nextSceneName == "DemonstrationLevel"
+expect /Canvas/LoadingScreen LoadingTips.nextSceneName == "MainMenu"
 expect /Canvas/LoadingScreen/TIPS/HELP/Text Text.text contains "Sie"
-# The reading pause holds the level back for about 3.3 seconds.
+# The reading pause holds the menu back for about 3.3 seconds.
 wait 2
 expect /Canvas LanguageScene.enabled == true
 wait 2
+step 30
+wait-until scene MainMenu 1
+wait 3.5
+click /Canvas/Main/ButtonNewGame
+click /Canvas/Difficult/Box/ButtonMedium
+click /Canvas/CameraMode/Box/ButtonFree
+click /Canvas/InterfaceType/Box/ButtonAshvale
+wait 4
 step 30
 expect /_ENGINE_ LevelEngine.enabled == true
 # The HUD's run button answers a tap while the player moves.
@@ -28,12 +37,12 @@ key press Escape
 expect /UI/QuitDialog QuitDialog.IsOpen == true
 key press Escape
 expect /UI/QuitDialog QuitDialog.IsOpen == false
-# A second start goes straight on, through the loading screen; a click skips the opening.
+# A second start goes straight to the menu, through the loading screen; a click skips the opening.
 scene Startup
 step 5
 click /Canvas/StartButton mouse
-expect /Canvas/LoadingScreen LoadingTips.nextSceneName == "DemonstrationLevel"
+expect /Canvas/LoadingScreen LoadingTips.nextSceneName == "MainMenu"
 wait 4
 step 30
-expect /_ENGINE_ LanguageEngine.language == german
-expect-distance /Player 0|0|-5 < 0.01
+expect /_LANGUAGE LanguageEngine.language == german
+expect /QARN-Localizator QARNLocalizator.currLanguage == German
