@@ -58,7 +58,8 @@ int CheckLevel(const std::string& what) {
     auto findings =
         isFile ? ash::LevelChecker::CheckFile(what, error) : ash::LevelChecker::CheckScene(what, error);
     if (!error.empty()) {
-        std::cerr << what << ": " << error << std::endl;
+        // Errors from the level reader already begin with the file they are about.
+        std::cerr << (error.starts_with(what) ? error : what + ": " + error) << std::endl;
         return 2;
     }
     for (const auto& f : findings) std::cout << what << ": " << f.Describe() << std::endl;
