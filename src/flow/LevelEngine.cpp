@@ -3,12 +3,14 @@
 #include "flow/ScenarioHook.h"
 
 #include "localization/QARNLocalizator.h"
+#include "platform/content/Content.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Registry.h"
 #include "platform/device/Analytics.h"
 #include "platform/render/RenderSettings.h"
+#include "progression/Achievements.h"
 #include "state/Provider.h"
 #include "platform/core/FieldTraitsJson.h"
 
@@ -22,6 +24,25 @@ bool InPlayableLevel() {
 
 Color LevelEngine::AmbientFor(float b) {
     return {b + 0.17f, b + 0.2f, b + 0.25f, 1};
+}
+
+void LevelEngine::Awake() {
+    // Started straight into this scene (a --scene start, a developer's shortcut): nothing passed the
+    // main menu, which makes the game record and the achievements list for a run. Without them
+    // nothing could be saved or carried on, so the level makes them as the menu would.
+    if (!Achievements::HasInstance()) {
+        if (GameObject* go = Content::Instantiate("Achievements"))
+            if (auto* list = go->GetComponent<Achievements>()) list->LoadProgress();
+    }
+    if (Provider::HasInstance()) return;
+    Provider* p = Provider::CreateFresh();
+    if (!p) return;
+    // A lone level stays outside the campaign: its end leads back to the main menu.
+    if (!isHub) p->gameMode = "SelectedLevel";
+    static const char* const kDifficulty[] = {"easy", "standart", "hard"};
+    Log::Info("[LevelEngine] '{}' started without a game record; playing on a fresh one ({}, {})",
+              SceneManager::GetActiveScene().name(), kDifficulty[static_cast<int>(p->gameDifficult) % 3],
+              p->gameMode);
 }
 
 void LevelEngine::Start() {

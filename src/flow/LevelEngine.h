@@ -42,6 +42,7 @@ class LevelEngine : public SingleInstance<LevelEngine>, public SavedLevel {
     // The hub's engine only names the scene for saves and pauses; it performs no level start.
     bool isHub = false;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 
