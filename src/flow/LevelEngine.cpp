@@ -26,14 +26,24 @@ Color LevelEngine::AmbientFor(float b) {
     return {b + 0.17f, b + 0.2f, b + 0.25f, 1};
 }
 
+namespace {
+bool& MakeRunFlag() {
+    static bool on = false;
+    return on;
+}
+}  // namespace
+
+void LevelEngine::MakeRunWhenMissing(bool on) {
+    MakeRunFlag() = on;
+}
+
 void LevelEngine::Awake() {
-    // Started straight into this scene (a --scene start, a developer's shortcut): nothing passed the
-    // main menu, which makes the game record and the achievements list for a run. Without them
-    // nothing could be saved or carried on, so the level makes them as the menu would.
-    if (!Achievements::HasInstance()) {
+    if (!MakeRunFlag()) return;
+    // Without them nothing could be saved or carried on. The achievements list reads its progress
+    // first, or its next save would wipe what was earned.
+    if (!Achievements::HasInstance())
         if (GameObject* go = Content::Instantiate("Achievements"))
             if (auto* list = go->GetComponent<Achievements>()) list->LoadProgress();
-    }
     if (Provider::HasInstance()) return;
     Provider* p = Provider::CreateFresh();
     if (!p) return;

@@ -1,12 +1,13 @@
 # The three PSI powers of the demonstration level as a player meets them: found by the north door,
-# chosen in the HUD's inventory and cast with the HUD's PSI button (and its key) on the north hall's
-# enemies. Started straight into the level, which makes its own game record.
+# chosen in the HUD's inventory and cast with the HUD's PSI button (and the pad's) on the north hall's
+# enemies, on a new game's kit: the pistol and 5 points of energy.
 seed 11
 pref text InterfaceStyle Ashvale
+new-provider
+call /Provider Provider.SetNewGameValues easy
+spawn Achievements
 scene DemonstrationLevel
 step 30
-log-contains "started without a game record"
-expect /Provider Provider.gameMode == "SelectedLevel"
 expect-active /UI/Controller_AshvaleStyle/PsiButton false
 expect-text /UI/PlayerStatus/EnergyBar/Value == "5"
 # The pick-ups along the north wall: each one is owned, in the record too, and becomes the chosen power.
@@ -61,30 +62,25 @@ expect /Player Player.mp == 30
 wait 1
 expect /_ENEMY/#0 Enemy.breakMind == true
 wait-until /_ENEMY/#0 Enemy.breakMind == false 4
-# A second energy shot on the boomer rushing in: it goes up before it reaches the player, and the
-# kill is the level's.
-click /UI/ButtonInventory
-click /UI/WeaponInventory/PsiContent/ButtonEnergyShot
-expect /_ENGINE_ LevelEngine.killEnemy == 0
-face /_ENEMY/Boomer
-step 3
-expect /Player Player.targetEnemy == /_ENEMY/Boomer
-click /UI/Controller_AshvaleStyle/PsiButton
-expect /Player Player.mp == 20
-wait 0.5
-expect /_ENEMY/Boomer Enemy._death == true
-expect /_ENGINE_ LevelEngine.killEnemy == 1
-# Hell fire with the pad's PSI button (Q on a keyboard): no aim needed, every enemy within reach burns.
+# Hell fire with the pad's PSI button (Q on a keyboard): no aim needed, every enemy within reach of
+# the player burns, twice over until the biters at the player's side are dead, and the kills are the
+# level's.
 click /UI/ButtonInventory
 click /UI/WeaponInventory/PsiContent/ButtonHellFire
+expect /_ENGINE_ LevelEngine.killEnemy == 0
 pad press 2
-expect /Player Player.mp == 10
-expect-text /UI/PlayerStatus/EnergyBar/Value == "1"
+expect /Player Player.mp == 20
+expect-text /UI/PlayerStatus/EnergyBar/Value == "2"
 expect /_ENEMY/#0 Enemy.hp == 20
 expect /_ENEMY/#1 Enemy.hp == 20
-# What the powers left standing, the pistol finishes.
-fight 40
+expect /_ENEMY/Spitter Enemy.hp == 20
+pad press 2
+expect /Player Player.mp == 10
 expect /_ENEMY/#0 Enemy._death == true
 expect /_ENEMY/#1 Enemy._death == true
-expect /_ENGINE_ LevelEngine.killEnemy >= 3
+expect /_ENGINE_ LevelEngine.killEnemy >= 2
+# What the powers left standing, the pistol finishes.
+fight 40
+expect /_ENEMY/Spitter Enemy._death == true
+expect /_ENGINE_ LevelEngine.killEnemy >= 4
 expect /Player Player._death == false
