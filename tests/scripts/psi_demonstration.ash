@@ -68,13 +68,13 @@ wait-until /_ENEMY/#0 Enemy.breakMind == false 4
 click /UI/ButtonInventory
 click /UI/WeaponInventory/PsiContent/ButtonHellFire
 expect /_ENGINE_ LevelEngine.killEnemy == 0
-pad press 2
+key press JoystickButton2
 expect /Player Player.mp == 20
 expect-text /UI/PlayerStatus/EnergyBar/Value == "2"
 expect /_ENEMY/#0 Enemy.hp == 20
 expect /_ENEMY/#1 Enemy.hp == 20
 expect /_ENEMY/Spitter Enemy.hp == 20
-pad press 2
+key press JoystickButton2
 expect /Player Player.mp == 10
 expect /_ENEMY/#0 Enemy._death == true
 expect /_ENEMY/#1 Enemy._death == true

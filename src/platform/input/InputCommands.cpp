@@ -27,23 +27,6 @@ ASH_COMMAND("key", key, "key down|up|press NAME: holds, releases or presses (for
     return true;
 }
 
-// pad down|up|press N: the gamepad's buttons 0..9, as a pad (or the desktop keys mapped onto it) presses them.
-ASH_COMMAND("pad", pad, "pad down|up|press N: holds, releases or presses (for one frame) gamepad button N (0-9)",
-            ctx) {
-    auto& a = ctx.args;
-    int button = -1;
-    if (a.size() != 2 || (a[0] != "down" && a[0] != "up" && a[0] != "press"))
-        return ctx.Fail("usage: pad down|up|press N");
-    if (!NumberFormat::ParseInt(a[1], button) || button < 0 || button > 9)
-        return ctx.Fail("no gamepad button '" + a[1] + "' (0-9)");
-    InputBackend* in = Input::Backend();
-    if (a[0] != "up") in->GamepadButton(button, true);
-    if (a[0] == "press") ctx.Step(1);
-    if (a[0] != "down") in->GamepadButton(button, false);
-    ctx.Step(1);
-    return true;
-}
-
 // axis NAME VALUE | axis NAME clear: holds a named axis at a value.
 ASH_COMMAND("axis", axis, "axis NAME VALUE|clear: holds a named input axis at a value, or lets it go", ctx) {
     auto& a = ctx.args;
