@@ -145,6 +145,11 @@ void MainMenu::ShowDifficultPanel() {
         GameObject* mark = button ? button->FindChild("_complete") : nullptr;
         Text* label = mark ? mark->GetComponent<Text>() : nullptr;
         if (!label) continue;
+        // The marks tell of the campaign; the demonstration level has nothing to finish.
+        if (_demonstration) {
+            label->SetText("");
+            continue;
+        }
         bool complete = Prefs::GetInt(kCompletePrefs[d], 0) != 0;
         label->SetText(localization::ToUpper(QARNLocalizator::Text(complete ? 189 : 188)));
         label->SetColor(complete ? kCompleteColor : kOpenColor);

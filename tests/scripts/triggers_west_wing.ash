@@ -7,6 +7,7 @@ wait 3.2
 step 2
 click /Canvas/Main/ButtonDemonstration
 expect-active /Canvas/Difficult true
+expect-text /Canvas/Difficult/Box/ButtonMedium/_complete == ""
 click /Canvas/Difficult/Box/ButtonMedium
 click /Canvas/CameraMode/Box/ButtonFree
 click /Canvas/InterfaceType/Box/ButtonClassic
