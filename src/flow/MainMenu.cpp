@@ -399,7 +399,6 @@ ASH_REGISTER(MainMenu, Component) {
     t.Method("PanelShown", &M::PanelShown);
     t.Method("ButtonNewGame", &M::ButtonNewGame);
     t.Method("ButtonDemonstration", &M::ButtonDemonstration);
-    t.Method("demonstrationChosen", &M::demonstrationChosen);
     t.Method("ExtraMenuShowSelector", &M::ExtraMenuShowSelector);
     t.Method("ExtraMenuShowNewGame", &M::ExtraMenuShowNewGame);
     t.Method("ExtraMenuClose", &M::ExtraMenuClose);

@@ -75,7 +75,6 @@ class MainMenu : public SingleInstance<MainMenu> {
     void ButtonVK();
     void ButtonQuit();
     void NewGame(const std::string& interfaceStyle);
-    bool demonstrationChosen() const { return _demonstration; }
     void ToHub();
     void SendAnalyticFirstStart();
     // The scene New game loads: the campaign's first level, or the stand-in while it is missing.
