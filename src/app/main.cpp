@@ -1,5 +1,6 @@
 // The one executable: the game and the headless runner.
 #include "flow/LevelChecker.h"
+#include "flow/LevelEngine.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/App.h"
 #include "platform/core/Screen.h"
@@ -138,6 +139,8 @@ int main(int argc, char** argv) {
         if (!run.scene.empty() && !LoadStart(run)) return 1;
         return ash::ScriptRunner::RunFile(script);
     }
+    // A player's start (not a test script's): a level reached without the main menu makes its run.
+    ash::LevelEngine::MakeRunWhenMissing(true);
     if (useWindow) {
         run.loadStart = [&run] { return LoadStart(run); };
         return (*windowed)(engine, run);

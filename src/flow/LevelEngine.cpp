@@ -4,12 +4,14 @@
 #include "hud/UI.h"
 
 #include "localization/QARNLocalizator.h"
+#include "platform/content/Content.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Registry.h"
 #include "platform/device/Analytics.h"
 #include "platform/render/RenderSettings.h"
+#include "progression/Achievements.h"
 #include "state/Provider.h"
 #include "platform/core/FieldTraitsJson.h"
 
@@ -23,6 +25,35 @@ bool InPlayableLevel() {
 
 Color LevelEngine::AmbientFor(float b) {
     return {b + 0.17f, b + 0.2f, b + 0.25f, 1};
+}
+
+namespace {
+bool& MakeRunFlag() {
+    static bool on = false;
+    return on;
+}
+}  // namespace
+
+void LevelEngine::MakeRunWhenMissing(bool on) {
+    MakeRunFlag() = on;
+}
+
+void LevelEngine::Awake() {
+    if (!MakeRunFlag()) return;
+    // Without them nothing could be saved or carried on. The achievements list reads its progress
+    // first, or its next save would wipe what was earned.
+    if (!Achievements::HasInstance())
+        if (GameObject* go = Content::Instantiate("Achievements"))
+            if (auto* list = go->GetComponent<Achievements>()) list->LoadProgress();
+    if (Provider::HasInstance()) return;
+    Provider* p = Provider::CreateFresh();
+    if (!p) return;
+    // A lone level stays outside the campaign: its end leads back to the main menu.
+    if (!isHub) p->gameMode = "SelectedLevel";
+    static const char* const kDifficulty[] = {"easy", "standart", "hard"};
+    Log::Info("[LevelEngine] '{}' started without a game record; playing on a fresh one ({}, {})",
+              SceneManager::GetActiveScene().name(), kDifficulty[static_cast<int>(p->gameDifficult) % 3],
+              p->gameMode);
 }
 
 void LevelEngine::Start() {

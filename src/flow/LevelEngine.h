@@ -42,6 +42,7 @@ class LevelEngine : public SingleInstance<LevelEngine>, public SavedLevel {
     // The hub's engine only names the scene for saves and pauses; it performs no level start.
     bool isHub = false;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 
@@ -51,6 +52,11 @@ class LevelEngine : public SingleInstance<LevelEngine>, public SavedLevel {
 
     LevelCounters SaveLevelCounters() const override;
     void RestoreLevelCounters(const LoadedLevelCounters& counters) override;
+
+    // A game started straight into a level (--scene) passed no main menu: with this on, a level that
+    // finds no game record makes the record and the achievements list the menu would have made.
+    // Off where a test sets up its own.
+    static void MakeRunWhenMissing(bool on);
 
     // The colour the level's ambient light takes for a brightness preference value.
     static Color AmbientFor(float brightness);

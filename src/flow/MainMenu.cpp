@@ -145,6 +145,11 @@ void MainMenu::ShowDifficultPanel() {
         GameObject* mark = button ? button->FindChild("_complete") : nullptr;
         Text* label = mark ? mark->GetComponent<Text>() : nullptr;
         if (!label) continue;
+        // The marks tell of the campaign; the demonstration level has nothing to finish.
+        if (_demonstration) {
+            label->SetText("");
+            continue;
+        }
         bool complete = Prefs::GetInt(kCompletePrefs[d], 0) != 0;
         label->SetText(localization::ToUpper(QARNLocalizator::Text(complete ? 189 : 188)));
         label->SetColor(complete ? kCompleteColor : kOpenColor);
@@ -155,6 +160,7 @@ void MainMenu::ShowDifficultPanel() {
 
 void MainMenu::ButtonNewGame() {
     Click();
+    _demonstration = false;
     HidePanel("Main");
     if (Prefs::GetInt("EndGame", 0) == 1) {
         ShowPanel("ExtraMenu");
@@ -165,6 +171,13 @@ void MainMenu::ButtonNewGame() {
     } else {
         ShowDifficultPanel();
     }
+}
+
+void MainMenu::ButtonDemonstration() {
+    Click();
+    _demonstration = true;
+    HidePanel("Main");
+    ShowDifficultPanel();
 }
 
 void MainMenu::ExtraMenuShowSelector() {
@@ -179,6 +192,7 @@ void MainMenu::ExtraMenuShowSelector() {
 
 void MainMenu::ExtraMenuShowNewGame() {
     Click();
+    _demonstration = false;
     ShowDifficultPanel();
     HidePanel("ExtraMenu");
 }
@@ -252,14 +266,23 @@ void MainMenu::NewGame(const std::string& interfaceStyle) {
     if (!p) return;
     p->SetNewGameValues(static_cast<Provider::GameDifficult>(diff));
     Prefs::SetString(settings::kInterfaceStyle, interfaceStyle);
-    int count = Prefs::GetInt("CHOOSE_DIFFICULT", 0) + 1;
-    Prefs::SetInt("CHOOSE_DIFFICULT", count);
-    Analytics::Report("choose_difficult", {{"choose_number", count}, {"difficult", kDifficultyNames[diff]}});
-    Analytics::Report("Start New Game Count", {{"increment", 1}});
+    std::string level;
+    if (_demonstration) {
+        // A lone level as the level selector starts one: a new game's kit, and its end leads back here.
+        p->gameMode = "SelectedLevel";
+        level = kDemonstrationLevel;
+        Analytics::Report("Start Selected Level", {{"Target Level", level}});
+        Log::Info("[MainMenu] the demonstration level starts on {}", kDifficultyNames[diff]);
+    } else {
+        int count = Prefs::GetInt("CHOOSE_DIFFICULT", 0) + 1;
+        Prefs::SetInt("CHOOSE_DIFFICULT", count);
+        Analytics::Report("choose_difficult", {{"choose_number", count}, {"difficult", kDifficultyNames[diff]}});
+        Analytics::Report("Start New Game Count", {{"increment", 1}});
+        level = FirstLevelScene();
+        Log::Info("[MainMenu] a new game on {} starts in '{}'", kDifficultyNames[diff], level);
+    }
     if (AudioSource* a = Source(); a && startSound) a->PlayOneShot(startSound);
     HidePanel("InterfaceType");
-    std::string level = FirstLevelScene();
-    Log::Info("[MainMenu] a new game on {} starts in '{}'", kDifficultyNames[diff], level);
     if (LoadingTips* l = loader.get())
         l->StartLoading(level, true);
     else
@@ -375,6 +398,7 @@ ASH_REGISTER(MainMenu, Component) {
     t.Method("HidePanel", &M::HidePanel);
     t.Method("PanelShown", &M::PanelShown);
     t.Method("ButtonNewGame", &M::ButtonNewGame);
+    t.Method("ButtonDemonstration", &M::ButtonDemonstration);
     t.Method("ExtraMenuShowSelector", &M::ExtraMenuShowSelector);
     t.Method("ExtraMenuShowNewGame", &M::ExtraMenuShowNewGame);
     t.Method("ExtraMenuClose", &M::ExtraMenuClose);

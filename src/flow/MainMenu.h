@@ -25,6 +25,8 @@ class MainMenu : public SingleInstance<MainMenu> {
     static constexpr const char* kFirstLevel = "Level1New";
     // Played while the campaign's first level is not built yet.
     static constexpr const char* kFallbackFirstLevel = "DemonstrationLevel";
+    // The level that shows every power, turret, trap and trigger; played on its own, outside the campaign.
+    static constexpr const char* kDemonstrationLevel = "DemonstrationLevel";
     static constexpr float kOpeningSeconds = 3;
 
     Ref<GameObject> awakeBlackScreen;
@@ -49,6 +51,8 @@ class MainMenu : public SingleInstance<MainMenu> {
     bool PanelShown(const std::string& name) const;
 
     void ButtonNewGame();
+    // The same questions as a new game, then the demonstration level instead of the campaign.
+    void ButtonDemonstration();
     void ExtraMenuShowSelector();
     void ExtraMenuShowNewGame();
     void ExtraMenuClose();
@@ -85,6 +89,8 @@ class MainMenu : public SingleInstance<MainMenu> {
     void Click();
     AudioSource* Source();
     bool openingDone_ = false;
+    // The difficulty and camera questions lead into the demonstration level, not a new campaign.
+    bool _demonstration = false;
 };
 
 }  // namespace ash

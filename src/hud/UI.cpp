@@ -366,8 +366,9 @@ void UI::UpdateHealthBar(float hp, float maxHp) {
 
 void UI::UpdateEnergyBar(float mp, float maxMp) {
     SetSliderFraction(energyBar.get(), mp, maxMp);
+    // Energy shows in points of ten: one point is one cast.
     SetChildText("PlayerStatus/EnergyBar/Value",
-                 std::to_string(static_cast<int>(std::floor(std::max(0.f, mp)))));
+                 std::to_string(static_cast<int>(std::floor(std::max(0.f, mp) / 10.f))));
 }
 
 void UI::UpdateArmorBar(float armor, float maxArmor) {

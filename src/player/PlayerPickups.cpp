@@ -157,10 +157,12 @@ void Player::PickUp(Item& item) {
         Message(key, english);
         buzz();
     };
-    auto power = [&](bool PSI::*owned, bool Provider::*stateOwned, const char* name, const char* key,
-                     const char* english) {
+    auto power = [&](bool PSI::*owned, bool Provider::*stateOwned, float PSI::*strength,
+                     float Provider::*stateStrength, const char* name, const char* key, const char* english) {
         if (PSI* psi = GetComponent<PSI>()) {
             psi->*owned = true;
+            // A power found in play has the record's strength, as one owned from the start has.
+            if (state) psi->*strength = state->*stateStrength;
             psi->ChangePSI(name);
         } else if (ui && ui->psiButton) {
             ui->psiButton->SetActive(true);
@@ -264,16 +266,16 @@ void Player::PickUp(Item& item) {
                     "Obtained weapon - Red shotgun");
             break;
         case T::EnergyShot:
-            power(&PSI::energyShot, &Provider::energyShot, "EnergyShot", "pickup_energy_shot",
-                  "Obtained skill - Energy shot");
+            power(&PSI::energyShot, &Provider::energyShot, &PSI::energyShotDamage, &Provider::energyShotDmg,
+                  "EnergyShot", "pickup_energy_shot", "Obtained skill - Energy shot");
             break;
         case T::breakMind:
-            power(&PSI::breakMind, &Provider::breakMind, "BreakMind", "pickup_break_mind",
-                  "Obtained skill - Confusion");
+            power(&PSI::breakMind, &Provider::breakMind, &PSI::breakMindTimer, &Provider::breakMindTimer,
+                  "BreakMind", "pickup_break_mind", "Obtained skill - Confusion");
             break;
         case T::HellFire:
-            power(&PSI::hellfire, &Provider::hellFire, "HellFire", "pickup_hell_fire",
-                  "Obtained skill - Hell Fire");
+            power(&PSI::hellfire, &Provider::hellFire, &PSI::hellfireDamage, &Provider::hellFireDmg,
+                  "HellFire", "pickup_hell_fire", "Obtained skill - Hell Fire");
             break;
     }
 }

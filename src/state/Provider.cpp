@@ -1,5 +1,6 @@
 #include "state/Provider.h"
 
+#include "platform/content/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
 #include "platform/core/Prefs.h"
@@ -129,6 +130,15 @@ Vec3 Provider::GetRadiusPosition(Vec3 centre, float radius) {
 
 void Provider::DestroyRecord() {
     if (Provider* p = InstanceOrNull()) Destroy(&p->gameObject());
+}
+
+Provider* Provider::CreateFresh() {
+    GameObject* go = Content::HasTemplate("Provider") ? Content::Instantiate("Provider") : nullptr;
+    if (!go) {
+        go = GameObject::Create("Provider");
+        go->AddComponent<Provider>();
+    }
+    return go->GetComponent<Provider>();
 }
 
 std::string Provider::GetLocalizationLevelName(const std::string& sceneName) {

@@ -157,6 +157,8 @@ class Provider : public SingleInstance<Provider> {
     Vec3 GetRadiusPosition(Vec3 centre, float radius);
     // Destroys the record's object at the end of the frame (the ways back to the main menu).
     static void DestroyRecord();
+    // A fresh record as the main-menu scene holds one, for a scene started without passing the menu.
+    static Provider* CreateFresh();
 
     // --- save slots ---
     // False when the slot could not be written; SaveFailed() has then told the listeners.

@@ -1,6 +1,6 @@
 // Automation commands for the game state.
-#include "platform/content/Content.h"
 #include "platform/core/Commands.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/core/Registry.h"
 #include "state/Provider.h"
 #include "platform/core/FieldTraitsJson.h"
@@ -10,11 +10,7 @@ namespace ash {
 ASH_COMMAND("new-provider", new_provider, "new-provider: creates the game-state record as the main menu does",
             ctx) {
     if (!ctx.args.empty()) return ctx.Fail("usage: new-provider");
-    GameObject* go = Content::HasTemplate("Provider") ? Content::Instantiate("Provider") : nullptr;
-    if (!go) {
-        go = GameObject::Create("Provider");
-        go->AddComponent<Provider>();
-    }
+    Provider::CreateFresh();
     ctx.Step(1);  // its start-up runs in the next frame
     return true;
 }

@@ -1,12 +1,14 @@
 #include "flow/LevelEngine.h"
 #include "flow/ScenarioHook.h"
 
+#include "platform/content/Content.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/device/Analytics.h"
 #include "platform/device/Services.h"
 #include "platform/render/RenderSettings.h"
+#include "progression/Achievements.h"
 #include "state/Provider.h"
 #include "support/TestEngine.h"
 
@@ -109,6 +111,53 @@ TEST_F(LevelEngineTest, SavedLevelComesBackThroughBothLoadPhases) {
     EXPECT_EQ(le->currSecret, 2);
     EXPECT_TRUE(le->greenCard);
     EXPECT_FALSE(GameObject::Find("/UI/LOADING")->activeSelf());
+}
+
+// A game started straight into a level passed no main menu: the level makes the run the menu would
+// have made, keeps what was already earned, and saves.
+TEST_F(LevelEngineTest, ALevelStartedOnItsOwnMakesAFreshRunThatSaves) {
+    struct Guard {
+        Guard() { LevelEngine::MakeRunWhenMissing(true); }
+        ~Guard() { LevelEngine::MakeRunWhenMissing(false); }
+    } guard;
+    {
+        auto* earned = Content::Instantiate("Achievements")->GetComponent<Achievements>();
+        ASSERT_NE(earned, nullptr);
+        ASSERT_FALSE(earned->achievementsBD.empty());
+        earned->AddAchievementProgress(earned->achievementsBD[0].ident, 0);
+        earned->SaveProgress();
+    }
+    RestartEngine();
+    std::string err;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("DemonstrationLevel", &err)) << err;
+    Step(2);
+    Provider* p = Provider::InstanceOrNull();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(Log::Contains("started without a game record"));
+    EXPECT_FALSE(Log::Contains("[Provider] Error!"));
+    EXPECT_EQ(p->gameMode, "SelectedLevel") << "its end leads back to the main menu, not into a campaign";
+    EXPECT_EQ(p->gameDifficult, Provider::GameDifficult::easy);
+    EXPECT_EQ(p->gameType, Provider::GameType::InGame);
+    Achievements* list = Achievements::InstanceOrNull();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->achievementsBD[0].currProgress, 1) << "the progress earned before is read, not wiped";
+    EXPECT_TRUE(p->SaveGame(0));
+    EXPECT_EQ(p->GetLastWriteSlotForContinue(), 0);
+
+    // A record already there (the menu's) is the one the level plays on.
+    p->gameMode = "Campaign";
+    ASSERT_TRUE(SceneManager::LoadSceneNow("DemonstrationLevel", &err)) << err;
+    Step(2);
+    EXPECT_EQ(Provider::InstanceOrNull(), p);
+    EXPECT_EQ(p->gameMode, "Campaign");
+}
+
+TEST_F(LevelEngineTest, WithoutTheDirectStartALevelMakesNoRecord) {
+    std::string err;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("DemonstrationLevel", &err)) << err;
+    Step(2);
+    EXPECT_EQ(Provider::InstanceOrNull(), nullptr);
+    EXPECT_FALSE(Log::Contains("started without a game record"));
 }
 
 }  // namespace

@@ -46,10 +46,11 @@ class Soak : public EngineTest {
         std::string out = testing::internal::GetCapturedStdout();
         ASSERT_EQ(rc, 0) << out;
     }
-    // The player of the running level walks and shoots by itself.
+    // The player of the running level walks and shoots by itself, and outlives the enemies it wakes:
+    // a death would stop the game and end the soak early.
     void Arm() {
         Run("call /Player FirstPersonController.SetMobileInput\nset /Player FirstPersonController.RunAxis "
-            "0|1\n");
+            "0|1\nset /Player Player.maxHp 100000\nset /Player Player.hp 100000\n");
         if (Handgun* gun = FindObjectOfType<Handgun>()) gun->infinityAmmo = true;
     }
 };

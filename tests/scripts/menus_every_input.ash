@@ -34,7 +34,7 @@ expect-active /Canvas/SettingsWindow/LanguageSelect false
 key press JoystickButton1
 expect-active /Canvas/SettingsWindow false
 # Touch: a finger on Settings opens the window; Escape closes it again.
-tap 310 284
+tap 310 256
 expect-active /Canvas/SettingsWindow true
 expect-text /Canvas/SettingsWindow/Window/ButtonVibration/Text == "Vibration: <b>Off</b>"
 tap 380 512

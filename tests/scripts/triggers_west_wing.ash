@@ -1,10 +1,26 @@
 # The west wing of the demonstration level as a player plays it, with the sticks only: the checkpoint,
 # the secret behind the secret button, the portal, the gate the timer chain opens, and the level end.
+# The player comes in from the main menu's demonstration entry, with the record it fills.
 seed 1
-new-provider
-call /Provider Provider.SetNewGameValues standart
-scene DemonstrationLevel
+scene MainMenu
+wait 3.2
+step 2
+click /Canvas/Main/ButtonDemonstration
+expect-active /Canvas/Difficult true
+expect-text /Canvas/Difficult/Box/ButtonMedium/_complete == ""
+click /Canvas/Difficult/Box/ButtonMedium
+click /Canvas/CameraMode/Box/ButtonFree
+click /Canvas/InterfaceType/Box/ButtonClassic
+expect /Provider Provider.gameDifficult == standart
+expect /Provider Provider.gameMode == "SelectedLevel"
+expect /Provider Provider.ThisIsNewGame == true
+log-contains "[MainMenu] the demonstration level starts on medium"
+expect /Canvas/LoadingScreen LoadingTips._process == true
+wait-until scene DemonstrationLevel 12
 step 30
+wait-until /_ENGINE_ LevelEngine.enabled == true 2
+expect /Provider Provider.gameType == InGame
+expect-active /UI/Controller_ClassicStyle true
 expect /_ENGINE_ LevelEngine.maxSecret >= 1
 expect /_ENGINE_ LevelEngine.currSecret == 0
 # Through the annex and its west doorway onto the checkpoint, which saves into the checkpoint slot.
@@ -12,8 +28,12 @@ walk-to -12 0 0
 file /data/AssetC.assets missing
 walk-to -19 0 0
 expect /_TECHNICAL/CheckpointTrigger CheckpointTrigger._used == true
+expect-active /UI/CheckpointNotification true
 file /data/AssetC.assets exists
 file /data/AssetCR.assets exists
+expect-slot 0 containSave == true
+expect-slot 0 sceneName == DemonstrationLevel
+expect /Provider Provider.GetLastWriteSlotForContinue == 0
 # The secret button from arm's length: the hidden wall goes and the room behind it counts.
 walk-to -21 0 6
 use /_INTERACT/SecretButton
@@ -58,3 +78,16 @@ wait 1
 # Through the open passage to the end of the level.
 walk-to -33 0 0
 expect /_TECHNICAL/EndLevelTrigger Trigger._entered == true
+expect-active /UI/WinNotification true
+# The checkpoint's save loads back: the level again, the player where the checkpoint saved (on entering
+# its volume), the checkpoint used,
+# the secret not yet found, and the run still outside the campaign.
+call /Provider Provider.LoadGame 0 false
+wait-until /Provider Provider.loadProcess == false 20
+step 30
+expect /Provider Provider.gameMode == "SelectedLevel"
+expect /Provider Provider.gameDifficult == standart
+expect /_TECHNICAL/CheckpointTrigger CheckpointTrigger._used == true
+expect /_TECHNICAL/SecretTrigger Trigger._entered == false
+expect-active /_LEVEL/Environment/SecretWall true
+expect-distance /Player -19|0|0 < 2.5

@@ -301,6 +301,7 @@ def main_menu():
     col = []
     entries = [("ButtonContinue", 201, "ButtonContinueGame", BTN_ACCENT, True),
                ("ButtonNewGame", 200, "ButtonNewGame", BTN, True),
+               ("ButtonDemonstration", 460, "ButtonDemonstration", BTN, True),
                ("ButtonLoad", 202, "ButtonLoadGame", BTN, True),
                ("ButtonScenarios", 205, "ClickSingleLevels", BTN, False),
                ("ButtonAchievements", 204, "ButtonAchievements", BTN, True),
@@ -309,7 +310,7 @@ def main_menu():
                ("ButtonOurGames", 406, "ButtonOurGames", BTN, True),
                ("ButtonQuit", 207, "ButtonQuit", BTN, True)]
     for name, tid, method, color, shown in entries:
-        b = button(name, tid=tid, calls=[mm(method)], r=rt(size=(380, 54)), color=color, size=26, upper=True)
+        b = button(name, tid=tid, calls=[mm(method)], r=rt(size=(380, 48)), color=color, size=26, upper=True)
         if not shown: b["active"] = False  # the scenario selector comes with its own window
         col.append(b)
     social = [button("ButtonFacebook", label="f", calls=[mm("ButtonFacebook")], r=rt((0, 0), (0, 0), (0, -62), (44, 44), (0, 0)), size=26),
@@ -317,7 +318,7 @@ def main_menu():
     for b in social:
         b["components"].append({"type": "LayoutElement", "ignoreLayout": True})
     main = node("Main", [rt((0, 0.5), (0, 0.5), (120, -76), (380, 440), (0, 0.5)),
-                         {"type": "VerticalLayoutGroup", "spacing": 10, "childAlignment": "MiddleCenter"}], col + social)
+                         {"type": "VerticalLayoutGroup", "spacing": 8, "childAlignment": "MiddleCenter"}], col + social)
 
     def panel(name, title_tid, kids, w=760, h=440):
         return node(name, [stretch(), {"type": "Image", "color": "#00000080"}], [
