@@ -15,6 +15,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
+#include "state/Provider.h"
 #include "world/IdentComponent.h"
 
 #include <fmt/format.h>
@@ -353,6 +354,8 @@ std::vector<LevelFinding> Check(const std::string& name, nlohmann::json data, co
     nav.agentHeight = 1.8f;
     if (data.contains("navigation") && !NavMeshBuildSettings::FromJson(data["navigation"], nav, error))
         return {};
+    // The level starts as a player's would, with a game record, so nothing complains of its absence.
+    if (!Provider::HasInstance()) Provider::CreateFresh();
     bool loaded = SceneManager::LoadSceneNowFromData(name, std::move(data), &error);
     std::error_code ec;
     std::filesystem::remove(temp, ec);
