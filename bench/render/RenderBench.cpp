@@ -6,6 +6,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/render/QualityLevels.h"
 #include "platform/sdl/SdlBackend.h"
+#include "state/Provider.h"
 
 #include "Peers.h"
 
@@ -59,6 +60,10 @@ void LevelFrame(benchmark::State& state, const char* scene, bool moving) {
         state.SkipWithError(("no GL context: " + error).c_str());
         return;
     }
+    // A level reads the game's record as it starts, as when the main menu started it.
+    ash::GameObject::Create("Provider")
+        ->AddComponent<ash::Provider>()
+        ->SetNewGameValues(ash::Provider::GameDifficult::standart);
     if (!ash::SceneManager::LoadSceneNow(scene, &error)) {
         state.SkipWithError(("cannot load the level: " + error).c_str());
         return;
