@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Light.h"
+#include "enemies/Enemy.h"
 #include "platform/sdl/SdlAudio.h"
 #include "state/Provider.h"
 #include "support/TestEngine.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace ash {
@@ -119,6 +121,36 @@ TEST_F(WorldSoundTest, AFlickeringTubeBuzzesOnlyWhileItIsLitAndTheGateSoundsFrom
     sdl::SdlAudioOutput::Placement(opening->params, Vec3(0), Quat(1, 0, 0, 0), angle, distance);
     EXPECT_EQ(angle, 270) << "a gate on the left is heard on the left";
     EXPECT_GT(distance, 0);
+}
+
+TEST_F(WorldSoundTest, AWalkingEnemyStepsWhereItWalksAndADeadOneIsStill) {
+    GameObject* biter = Content::Instantiate("enemies/Biter", {3, 0, 0}, Quat(1, 0, 0, 0));
+    ASSERT_NE(biter, nullptr);
+    Step();
+    auto steps = [&] {
+        return std::count_if(voices.begin(), voices.end(), [](auto& v) { return v.clip == "Enemy_Step"; });
+    };
+    auto walk = [&](float metres) {
+        Vec3 from = biter->transform().position();
+        for (int i = 1; i <= 60; ++i) {
+            biter->transform().SetPosition(from + Vec3(0, 0, metres * i / 60.f));
+            Step();
+        }
+    };
+    voices.clear();
+    walk(6.7f);
+    EXPECT_EQ(steps(), 5) << "one step each 1.3 m";
+    for (auto& v : voices) {
+        if (v.clip != "Enemy_Step") continue;
+        int angle = 0, distance = 0;
+        sdl::SdlAudioOutput::Placement(v.params, Vec3(0), Quat(1, 0, 0, 0), angle, distance);
+        EXPECT_GT(angle, 0);
+        EXPECT_LT(angle, 90) << "ahead and to the right, as the enemy walks";
+    }
+    voices.clear();
+    biter->GetComponent<Enemy>()->_death = true;
+    walk(6.5f);
+    EXPECT_EQ(steps(), 0);
 }
 
 }  // namespace
