@@ -42,8 +42,6 @@ class SdlAudioOutput : public AudioOutput {
     void StartCapture(float maxSeconds);
     std::vector<int16_t> Captured();
     void StopCapture();
-    // 16-bit PCM WAV bytes of interleaved samples.
-    static std::string EncodeWav(const std::vector<int16_t>& samples, int rate, int channels);
 
     // `clip` at the device's rate and channel count, `pitch` times faster (16-bit interleaved).
     static std::vector<int16_t> Convert(const AudioClip& clip, float pitch, int rate, int channels);

@@ -64,7 +64,7 @@ int RunWindowed(Engine& engine, const RunOptions& o) {
             if (path.empty() || !out) return;
             out->StopCapture();
             std::vector<int16_t> pcm = out->Captured();
-            std::string wav = SdlAudioOutput::EncodeWav(pcm, out->deviceRate(), out->deviceChannels());
+            std::string wav = AudioClip::EncodeWav(pcm, out->deviceRate(), out->deviceChannels());
             if (files::WriteAtomic(path, wav))
                 Log::Info("sound: wrote {:.1f} s to {}", double(pcm.size()) / out->deviceChannels() / out->deviceRate(), path);
             else
