@@ -145,11 +145,14 @@ float AudioSystem::EffectiveVolume(const AudioSource& s, float scale) const {
 }
 
 float AudioSystem::SpatialBlend(const AudioSource& s) const {
+    return s.spatialBlend >= 0 ? std::min(s.spatialBlend, 1.f) : SpatialBlend(s, Listener());
+}
+
+float AudioSystem::SpatialBlend(const AudioSource& s, const GameObject* ears) const {
     if (s.spatialBlend >= 0) return std::min(s.spatialBlend, 1.f);
     if (s.group == AudioGroup::Music || !s.gameObjectPtr()) return 0;
     const GameObject& go = s.gameObject();
     if (g_onScreen && g_onScreen(go)) return 0;
-    const GameObject* ears = Listener();
     if (ears && RootOf(ears) == RootOf(&go)) return 0;
     return 1;
 }
@@ -212,9 +215,8 @@ void AudioSystem::Track(AudioSource* s) {
 void AudioSystem::PostLateUpdate() {
     float dt = Time::unscaledDeltaTime();
     // The ears first, so this frame's sources are placed against where they are now.
-    if (output_)
-        if (GameObject* ears = Listener())
-            output_->SetListener(ears->transform().position(), ears->transform().rotation());
+    GameObject* ears = output_ ? Listener() : nullptr;
+    if (ears) output_->SetListener(ears->transform().position(), ears->transform().rotation());
     for (auto& r : playing_) {
         AudioSource* s = r.get();
         if (!s || !s->playing_) continue;
@@ -235,7 +237,7 @@ void AudioSystem::PostLateUpdate() {
             float v = EffectiveVolume(*s);
             if (v != s->sentVolume_) output_->SetVolume(s->voice_, s->sentVolume_ = v);
             if (s->pitch != s->sentPitch_) output_->SetPitch(s->voice_, s->sentPitch_ = s->pitch);
-            if (SpatialBlend(*s) > 0) output_->SetPosition(s->voice_, s->transform().position());
+            if (SpatialBlend(*s, ears) > 0) output_->SetPosition(s->voice_, s->transform().position());
         }
     }
     std::erase_if(playing_, [](const Ref<AudioSource>& r) { return !r || !r->playing_; });

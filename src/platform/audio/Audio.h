@@ -130,6 +130,7 @@ class AudioSystem : public EngineSystem {
     // when it is music, on a screen-space interface, or carried with the ears (in the listener's object
     // tree, as the player's own steps and firearms are), and placed in the world otherwise.
     float SpatialBlend(const AudioSource& s) const;
+    float SpatialBlend(const AudioSource& s, const GameObject* listener) const;
     // Where the ears are: the AudioListener's object, else the first active object tagged "MainCamera".
     static GameObject* Listener();
     // The interface decides which objects are drawn on the screen rather than in the world.
