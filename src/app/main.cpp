@@ -89,6 +89,9 @@ int main(int argc, char** argv) {
         ->check(nonEmpty);
     app.add_option("--frames", run.frames, "frames to run (with --screenshot: before the shot)")
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--record-sound", run.recordSound,
+                   "write the first two minutes of what the game played to this WAV file when the window closes")
+        ->check(nonEmpty);
     std::string checkLevel;
     app.add_option("--check-level", checkLevel,
                    "check a level file (or a level scene by name) for faults a player would meet, and exit")

@@ -7,6 +7,7 @@
 #include "flow/Vibration.h"
 #include "hud/UI.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/Music.h"
 #include "platform/content/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -166,6 +167,8 @@ void Player::Death() {
     if (LevelEngine* level = LevelEngine::Instance())
         if (GameObject* music = level->gameObject().FindChild("Music"))
             if (auto* src = music->GetComponent<AudioSource>()) src->Stop();
+    // The level's piece plays on the music player that carries music between scenes.
+    if (MusicPlayer* player = MusicPlayer::Get(false)) player->CrossfadeTo(nullptr, 0, 0);
     if (UI* ui = UI::Instance()) ui->ShowDeathPanel();
     Prefs::SetInt("PLAYER_DEATH_COUNT", Prefs::GetInt("PLAYER_DEATH_COUNT", 0) + 1);
     _death = true;

@@ -1,6 +1,7 @@
 #include "world/Lights.h"
 
 #include "editor/LevelFile.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -10,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/core/FieldTraitsJson.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -148,6 +150,29 @@ void FlickeringLightsDimer::Update() {
             l->color.b = originalColor.b * k;
             break;
     }
+}
+
+void LampHum::Start() {
+    if (!source) source = GetComponent<AudioSource>();
+    if (Light* l = light.get()) baseIntensity_ = l->intensity > 0 ? l->intensity : 1;
+    Update();
+}
+
+void LampHum::Update() {
+    AudioSource* s = source.get();
+    if (!s) return;
+    float k = 1;
+    if (light) {
+        Light* l = light.get();
+        k = l && l->isActiveAndEnabled() ? std::clamp(l->intensity / baseIntensity_, 0.f, 1.5f) : 0.f;
+    }
+    s->volume = volume * k;
+}
+
+ASH_REGISTER(LampHum, Component) {
+    t.Field("light", &LampHum::light);
+    t.Field("source", &LampHum::source);
+    t.Field("volume", &LampHum::volume);
 }
 
 ASH_REGISTER(Lamp, Component) {

@@ -9,6 +9,7 @@
 
 namespace ash {
 
+class AudioSource;
 class Light;
 
 // A lamp model with its light: child "LIGHT" carries the light, child "LightModel" the glowing shade.
@@ -91,6 +92,22 @@ class FlickeringLightsDimer : public Component {
     void Update() override;
     // w x amplitude + offset at `time`.
     float Evaluate(float time) const;
+};
+
+// The hum or buzz of a lamp's tube: a looping sound at the lamp whose loudness follows the light's
+// brightness, so a flickering tube crackles in step and a dark one is quiet. Without a light the tube
+// hums steadily (neon strips carry no light of their own).
+class LampHum : public Component {
+  public:
+    Ref<Light> light;
+    Ref<AudioSource> source;  // the object's own source when unset
+    float volume = 0.5f;
+
+    void Start() override;
+    void Update() override;
+
+  private:
+    float baseIntensity_ = 1;
 };
 
 ASH_ENUM_NAMES(FloorNeonLamp::TargetColor, {0, "White"}, {1, "Green"}, {2, "Red"}, {3, "Cyan"},

@@ -17,23 +17,9 @@ namespace {
 
 // A 16-bit PCM WAV file of `frames` frames.
 void WriteWav(const std::string& path, int channels, int rate, int frames) {
-    std::ofstream f(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    uint32_t data = static_cast<uint32_t>(frames * channels * 2);
-    f.write("RIFF", 4);
-    u32(36 + data);
-    f.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(static_cast<uint16_t>(channels));
-    u32(static_cast<uint32_t>(rate));
-    u32(static_cast<uint32_t>(rate * channels * 2));
-    u16(static_cast<uint16_t>(channels * 2));
-    u16(16);
-    f.write("data", 4);
-    u32(data);
-    for (int i = 0; i < frames * channels; ++i) u16(static_cast<uint16_t>(i % 2 ? 16384 : -16384));
+    std::vector<int16_t> samples(static_cast<size_t>(frames * channels));
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = i % 2 ? 16384 : -16384;
+    std::ofstream(path, std::ios::binary) << AudioClip::EncodeWav(samples, rate, channels);
 }
 
 struct FakeOutput : AudioOutput {

@@ -330,6 +330,46 @@ TEST_F(SceneRenderTest, SunShadowsDarkenWhatLiesUnderAnObstacle) {
     EXPECT_NEAR(left.r, right.r, 6) << "without shadows the sun lights the whole floor";
 }
 
+// The shadow map is redrawn only around what moved: the moved caster's shadow goes with it, none stays
+// behind, and a still caster whose shadow lies partly in the redrawn part keeps all of it.
+TEST_F(SceneRenderTest, AMovedCasterTakesItsShadowAlongAndLeavesNoneOfOthersBehind) {
+    SetUpScene();
+    GameObject::Find("Settings")->GetComponent<RenderSettings>()->fog = false;
+    auto* sun = GameObject::Find("Sun");
+    sun->transform().SetEulerAngles(Vec3(90, 0, 0));  // straight down
+    sun->GetComponent<Light>()->shadows = true;
+    Box("Floor", {0, 0, 0}, {40, 0.1f, 40}, "White");
+    // Above the camera, which looks down at the floor between them.
+    MeshRenderer* block = Box("Block", {-1.2f, 5, 0}, {1, 0.2f, 1}, "White");
+    Box("Beam", {0, 5.3f, 0.6f}, {6, 0.2f, 0.6f}, "White");  // its shadow overlaps the block's a little
+    camera->transform().SetPosition({0, 3, 0});
+    camera->transform().SetEulerAngles(Vec3(90, 0, 0));
+    auto floorAt = [&](float x, float z) {
+        Vec3 p = camera->WorldToScreenPoint({x, 0.05f, z});
+        return At(static_cast<int>(p.x), height - 1 - static_cast<int>(p.y)).r;
+    };
+    Draw();
+    EXPECT_GT(backend->lastStats().shadowDrawCalls, 0) << "the first frame draws the map";
+    const int lit = floorAt(0, -1.2f);
+    EXPECT_LT(floorAt(-1.2f, 0) + 60, lit) << "under the block";
+    EXPECT_LT(floorAt(0, 0.4f) + 60, lit) << "under the beam";
+    EXPECT_NEAR(floorAt(1.2f, 0), lit, 8);
+    Draw();
+    EXPECT_EQ(backend->lastStats().shadowDrawCalls, 0) << "nothing moved: the map is kept";
+
+    block->transform().SetPosition({1.2f, 5, 0});
+    Draw();
+    EXPECT_EQ(backend->lastStats().shadowDrawCalls, 3) << "the block, the beam it touches, the floor";
+    EXPECT_NEAR(floorAt(-1.2f, 0), lit, 8) << "no shadow left where the block was";
+    EXPECT_LT(floorAt(1.2f, 0) + 60, lit) << "the shadow is under the block now";
+    EXPECT_LT(floorAt(0, 0.4f) + 60, lit) << "the beam's shadow is whole where the map was redrawn";
+
+    block->gameObject().SetActive(false);
+    Draw();
+    EXPECT_NEAR(floorAt(1.2f, 0), lit, 8) << "a caster that went takes its shadow";
+    EXPECT_LT(floorAt(0, 0.4f) + 60, lit);
+}
+
 TEST_F(SceneRenderTest, SpotLightsThatAskCastShadows) {
     SetUpScene();
     GameObject::Find("Sun")->GetComponent<Light>()->intensity = 0;

@@ -5,8 +5,10 @@
 
 #include <SDL2/SDL_mixer.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 namespace ash::sdl {
 namespace {
@@ -133,6 +135,61 @@ TEST_F(SdlAudioTest, DistantSourcesFadeToSilenceAndFollowTheirObject) {
     go->transform().SetPosition({0, 0, 1});
     Step();
     EXPECT_NEAR(output->MixerVolume(voice), MIX_MAX_VOLUME / 2, 1) << "the source's volume still counts";
+}
+
+// What reaches the device, not what was asked for: a positioned source's loudness on each side of the
+// mixed output, for a listener at the origin looking along +Z.
+TEST_F(SdlAudioTest, TheMixedOutputIsLouderOnTheSourcesSideAndFadesWithDistance) {
+    GameObject::Create("Ears")->AddComponent<AudioListener>();
+    auto* go = GameObject::Create("Hum");
+    go->SetActive(false);
+    auto* s = go->AddComponent<AudioSource>();
+    s->clip = AudioClip::Generate("hum", 1.f, 22050, [](float t) { return std::sin(t * 2 * 3.14159f * 441) * 0.5f; });
+    s->loop = true;
+    s->minDistance = 1;
+    s->maxDistance = 30;
+    go->SetActive(true);
+    struct Side {
+        double left = 0, right = 0;
+    };
+    // The output's loudness on each side while the source stands at `at` (a quarter second, the first
+    // buffers after the move left out).
+    auto listen = [&](Vec3 at) {
+        go->transform().SetPosition(at);
+        Step();
+        output->StartCapture(2);
+        for (int i = 0; i < 24; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            Step();
+        }
+        std::vector<int16_t> pcm = output->Captured();
+        Side side;
+        size_t skip = static_cast<size_t>(output->deviceRate() / 20) * 2, frames = 0;
+        for (size_t i = skip; i + 1 < pcm.size(); i += 2, ++frames) {
+            side.left += double(pcm[i]) * pcm[i];
+            side.right += double(pcm[i + 1]) * pcm[i + 1];
+        }
+        if (frames) side.left = std::sqrt(side.left / frames), side.right = std::sqrt(side.right / frames);
+        return side;
+    };
+    Side right = listen({4, 0, 0});
+    if (right.left + right.right == 0) GTEST_SKIP() << "the audio device mixes nothing here";
+    EXPECT_GT(right.right, right.left * 2) << "a source on the right is heard on the right";
+    Side left = listen({-4, 0, 0});
+    EXPECT_GT(left.left, left.right * 2) << "and one on the left on the left";
+    Side near = listen({0, 0, 2}), far = listen({0, 0, 22});
+    EXPECT_NEAR(near.left, near.right, near.left * 0.1) << "straight ahead: both sides alike";
+    EXPECT_LT(far.left, near.left * 0.45) << "further off is quieter";
+    Side gone = listen({0, 0, 40});
+    EXPECT_EQ(gone.left + gone.right, 0) << "past the far distance: silence";
+    output->StopCapture();
+
+    // The same source marked flat is heard the same on both sides wherever it stands.
+    s->spatialBlend = 0;
+    s->Play();
+    Side flat = listen({8, 0, 0});
+    EXPECT_NEAR(flat.left, flat.right, flat.left * 0.05);
+    EXPECT_GT(flat.left, near.left * 0.9);
 }
 
 }  // namespace

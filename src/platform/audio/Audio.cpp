@@ -23,12 +23,19 @@ std::function<std::unique_ptr<AudioOutput>()>& OutputFactory() {
                                             }),
                                             true);
 
-AudioOutput::VoiceParams Params(const AudioSource& s, float volume, bool loop) {
+bool (*g_onScreen)(const GameObject&) = nullptr;
+
+const GameObject* RootOf(const GameObject* go) {
+    while (go && go->parent()) go = go->parent();
+    return go;
+}
+
+AudioOutput::VoiceParams Params(const AudioSystem& sys, const AudioSource& s, float volume, bool loop) {
     AudioOutput::VoiceParams p;
     p.volume = volume;
     p.pitch = s.pitch;
     p.loop = loop;
-    p.spatialBlend = s.spatialBlend;
+    p.spatialBlend = sys.SpatialBlend(s);
     p.position = s.transform().position();
     p.minDistance = s.minDistance;
     p.maxDistance = s.maxDistance;
@@ -56,7 +63,7 @@ void AudioSource::Play() {
     sys->Record(*this, *clip, 1, false);
     float v = sys->EffectiveVolume(*this);
     if (AudioOutput* out = sys->output()) {
-        voice_ = out->Play(clip, Params(*this, v, loop));
+        voice_ = out->Play(clip, Params(*sys, *this, v, loop));
         if (voice_ && sys->listenerPaused()) out->SetPaused(voice_, true);
     }
     sentVolume_ = v;
@@ -69,7 +76,7 @@ void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) {
     if (!c || !sys || !CanPlay(*this)) return;
     sys->Record(*this, *c, volumeScale, true);
     if (AudioOutput* out = sys->output())
-        out->Play(c, Params(*this, sys->EffectiveVolume(*this, volumeScale), false));
+        out->Play(c, Params(*sys, *this, sys->EffectiveVolume(*this, volumeScale), false));
 }
 
 void AudioSource::Stop() {
@@ -137,6 +144,30 @@ float AudioSystem::EffectiveVolume(const AudioSource& s, float scale) const {
     return std::max(0.f, s.volume * scale * groupVolume(s.group) * listenerVolume_);
 }
 
+float AudioSystem::SpatialBlend(const AudioSource& s) const {
+    return s.spatialBlend >= 0 ? std::min(s.spatialBlend, 1.f) : SpatialBlend(s, Listener());
+}
+
+float AudioSystem::SpatialBlend(const AudioSource& s, const GameObject* ears) const {
+    if (s.spatialBlend >= 0) return std::min(s.spatialBlend, 1.f);
+    if (s.group == AudioGroup::Music || !s.gameObjectPtr()) return 0;
+    const GameObject& go = s.gameObject();
+    if (g_onScreen && g_onScreen(go)) return 0;
+    if (ears && RootOf(ears) == RootOf(&go)) return 0;
+    return 1;
+}
+
+GameObject* AudioSystem::Listener() {
+    if (auto* l = FindObjectOfType<AudioListener>()) return &l->gameObject();
+    for (GameObject* go : GameObject::FindGameObjectsWithTag("MainCamera"))
+        if (go->activeInHierarchy()) return go;
+    return nullptr;
+}
+
+void AudioSystem::SetScreenSpaceTest(bool (*onScreen)(const GameObject&)) {
+    g_onScreen = onScreen;
+}
+
 void AudioSystem::SetListenerVolume(float v) {
     listenerVolume_ = std::clamp(v, 0.f, 1.f);
 }
@@ -165,6 +196,7 @@ void AudioSystem::Record(const AudioSource& s, const AudioClip& c, float scale, 
     r.oneShot = oneShot;
     r.loop = !oneShot && s.loop;
     r.group = s.group;
+    r.spatialBlend = SpatialBlend(s);
     log_.push_back(std::move(r));
 }
 
@@ -183,9 +215,8 @@ void AudioSystem::Track(AudioSource* s) {
 void AudioSystem::PostLateUpdate() {
     float dt = Time::unscaledDeltaTime();
     // The ears first, so this frame's sources are placed against where they are now.
-    if (output_)
-        if (auto* l = FindObjectOfType<AudioListener>())
-            output_->SetListener(l->transform().position(), l->transform().rotation());
+    GameObject* ears = output_ ? Listener() : nullptr;
+    if (ears) output_->SetListener(ears->transform().position(), ears->transform().rotation());
     for (auto& r : playing_) {
         AudioSource* s = r.get();
         if (!s || !s->playing_) continue;
@@ -206,7 +237,7 @@ void AudioSystem::PostLateUpdate() {
             float v = EffectiveVolume(*s);
             if (v != s->sentVolume_) output_->SetVolume(s->voice_, s->sentVolume_ = v);
             if (s->pitch != s->sentPitch_) output_->SetPitch(s->voice_, s->sentPitch_ = s->pitch);
-            if (s->spatialBlend > 0) output_->SetPosition(s->voice_, s->transform().position());
+            if (SpatialBlend(*s, ears) > 0) output_->SetPosition(s->voice_, s->transform().position());
         }
     }
     std::erase_if(playing_, [](const Ref<AudioSource>& r) { return !r || !r->playing_; });

@@ -29,8 +29,11 @@ class AudioSource : public Component {
     bool playOnAwake = true;  // play `clip` whenever the source becomes active
     bool mute = false;
     AudioGroup group = AudioGroup::Sound;
-    float spatialBlend = 0;  // 0: flat, 1: positioned in the world
-    float minDistance = 1, maxDistance = 500;
+    // 0: flat, 1: positioned in the world; negative (the default): from where the source is, see
+    // AudioSystem::SpatialBlend.
+    float spatialBlend = -1;
+    // Full volume up to `minDistance`, silent from `maxDistance`, linear between.
+    float minDistance = 1, maxDistance = 30;
 
     void Play();
     void PlayOneShot(const AudioClipRef& c, float volumeScale = 1);
@@ -74,6 +77,7 @@ struct PlayRecord {
     bool oneShot = false;
     bool loop = false;
     AudioGroup group = AudioGroup::Sound;
+    float spatialBlend = 0;  // as heard: 0 flat, 1 placed in the world
 };
 
 // Where real sound goes (the SDL back end); voices are ids the output chooses.
@@ -122,6 +126,15 @@ class AudioSystem : public EngineSystem {
     float groupVolume(AudioGroup g) const { return groups_[static_cast<int>(g)]; }
     void SetGroupVolume(AudioGroup g, float v);
     float EffectiveVolume(const AudioSource& s, float scale = 1) const;
+    // How placed `s` is heard. A source that leaves it to its place (a negative blend) is heard flat
+    // when it is music, on a screen-space interface, or carried with the ears (in the listener's object
+    // tree, as the player's own steps and firearms are), and placed in the world otherwise.
+    float SpatialBlend(const AudioSource& s) const;
+    float SpatialBlend(const AudioSource& s, const GameObject* listener) const;
+    // Where the ears are: the AudioListener's object, else the first active object tagged "MainCamera".
+    static GameObject* Listener();
+    // The interface decides which objects are drawn on the screen rather than in the world.
+    static void SetScreenSpaceTest(bool (*onScreen)(const GameObject&));
 
   private:
     friend class AudioSource;

@@ -30,6 +30,8 @@ class AudioClip {
     // A clip of `seconds` from a function of time (mono).
     static std::shared_ptr<AudioClip> Generate(std::string name, float seconds, int frequency,
                                                const std::function<float(float)>& wave);
+    // 16-bit PCM WAV file bytes of interleaved samples.
+    static std::string EncodeWav(const std::vector<int16_t>& interleaved, int frequency, int channels);
     // assets/audio/<name>.wav or .ogg; shared while in use. Null with `err` set when missing or unreadable.
     static std::shared_ptr<AudioClip> Load(std::string_view name, std::string& err);
 

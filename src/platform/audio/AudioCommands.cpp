@@ -13,7 +13,7 @@ ASH_COMMAND("sounds", sounds, "sounds: lists the sounds played since the start (
     for (auto& r : sys->log())
         ctx.Print("sound " + r.clip + " from " + r.source + " pitch " + NumberFormat::Invariant(r.pitch) +
                   " volume " + NumberFormat::Invariant(r.volume) + (r.oneShot ? " one-shot" : "") +
-                  (r.loop ? " loop" : ""));
+                  (r.loop ? " loop" : "") + (r.spatialBlend > 0 ? " placed" : " flat"));
     return true;
 }
 

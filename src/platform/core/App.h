@@ -11,6 +11,7 @@ struct RunOptions {
     std::string scene;       // scene to start in ("" = build index 0)
     std::string screenshot;  // write the last frame here and exit
     int frames = 0;          // frames to run (0 = until quit)
+    std::string recordSound;  // write what the mixer played here (WAV) when the window closes
     // Loads the start scene; the window back end calls it once its window and services exist.
     std::function<bool()> loadStart;
 };

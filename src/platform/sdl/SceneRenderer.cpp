@@ -77,6 +77,19 @@ bool LayerVisible(const MeshRenderer& r, uint32_t mask) {
     return layer < 0 || layer > 31 || (mask >> layer) & 1u;
 }
 
+// The part of a light's map a box covers, in its -1..1 coordinates (all of it when the box reaches
+// behind a spot light).
+Vec4 LightRect(const Mat4& lightVp, const MeshBounds& b) {
+    Vec4 r(1, 1, -1, -1);
+    for (int i = 0; i < 8; ++i) {
+        Vec4 p = lightVp * Vec4(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z, 1);
+        if (p.w <= 1e-4f) return Vec4(-1, -1, 1, 1);
+        Vec2 q = Vec2(p) / p.w;
+        r = Vec4(std::min(r.x, q.x), std::min(r.y, q.y), std::max(r.z, q.x), std::max(r.w, q.y));
+    }
+    return Vec4(std::max(r.x, -1.f), std::max(r.y, -1.f), std::min(r.z, 1.f), std::min(r.w, 1.f));
+}
+
 constexpr uint64_t kFnvBasis = 14695981039346656037ull;
 uint64_t HashBytes(uint64_t h, const void* data, size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
@@ -304,7 +317,11 @@ void SceneRenderer::GatherLights(const RenderView& view) {
 
 void SceneRenderer::RenderShadowMap(const RenderView& view) {
     constexpr int kSize = 2048;
-    constexpr float kRadius = 24;  // metres of the level around the camera that cast and take shadows
+    // Metres of the level around the map's centre that cast and take shadows: ahead of the camera, where
+    // the map's centre moves in steps of a few metres so that a turning or walking player redraws it
+    // every few steps, not every frame.
+    constexpr float kRadius = 26;
+    constexpr int kStepTexels = 118;
     if (!shadowMapUsable_ || !shadowMap_.Ensure(kSize)) {
         shadowMapUsable_ = false;
         return;
@@ -315,11 +332,12 @@ void SceneRenderer::RenderShadowMap(const RenderView& view) {
     Vec3 center = view.position + ahead * (kRadius * 0.5f);
     Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
     Mat4 lightView = glm::lookAtLH(Vec3(0), dir, up);
-    // Whole texels only: a shadow edge that slides with the camera shimmers.
+    // Whole steps of whole texels: a shadow edge that slides with the camera shimmers.
     Vec3 c = Vec3(lightView * Vec4(center, 1));
-    float texel = 2 * kRadius / kSize;
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
+    const float step = 2 * kRadius / kSize * kStepTexels;
+    c.x = std::round(c.x / step) * step;
+    c.y = std::round(c.y / step) * step;
+    c.z = std::round(c.z / step) * step;
     Mat4 proj =
         glm::orthoLH_NO(c.x - kRadius, c.x + kRadius, c.y - kRadius, c.y + kRadius, c.z - 80, c.z + 80);
     Mat4 lightVp = proj * lightView;
@@ -327,7 +345,7 @@ void SceneRenderer::RenderShadowMap(const RenderView& view) {
     frameUniforms_.shadowMatrix = toTexture * lightVp;
     frameUniforms_.shadows = true;
 
-    DrawShadowCasters(shadowMap_, lightVp, shadowKey_);
+    DrawShadowCasters(shadowMap_, lightVp, shadowHeld_);
 }
 
 void SceneRenderer::RenderSpotShadow(int slot, const Light& light) {
@@ -344,36 +362,75 @@ void SceneRenderer::RenderSpotShadow(int slot, const Light& light) {
                    glm::lookAtLH(pos, pos + dir, up);
     const Mat4 toTexture(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1);
     frameUniforms_.spotShadowMatrix[slot] = toTexture * lightVp;
-    DrawShadowCasters(map, lightVp, spotShadowKeys_[slot]);
+    DrawShadowCasters(map, lightVp, spotShadowHeld_[slot]);
 }
 
-void SceneRenderer::DrawShadowCasters(DepthTarget& map, const Mat4& lightVp, uint64_t& held) {
-    // The casters this map would hold; an unchanged list from an unchanged light needs no new pass
-    // (the level's walls mostly stand still).
+void SceneRenderer::DrawShadowCasters(DepthTarget& map, const Mat4& lightVp, ShadowCache& held) {
     shadowCasters_.clear();
     Frustum frustum(lightVp);
-    uint64_t key = HashBytes(kFnvBasis, &lightVp, sizeof lightVp);
     for (const MeshRenderer* r : RenderList<MeshRenderer>::All()) {
         if (!r->castShadows) continue;
         auto data = r->meshData();
         if (!data || data->indices.empty()) continue;
-        if (!frustum.Visible(r->worldBounds())) continue;
+        MeshBounds b = r->worldBounds();
+        if (!frustum.Visible(b)) continue;
         // See-through surfaces let the light through.
         bool opaque = false;
         for (size_t s = 0; s < r->materialCount() && !opaque; ++s) opaque = !IsTransparent(r->GetMaterial(s));
         if (!opaque) continue;
-        Caster c{Upload(data), r->transform().localToWorldMatrix()};
-        key = HashBytes(key, &c.model, sizeof c.model);
+        Caster c{r, Upload(data), r->transform().localToWorldMatrix(), 0, LightRect(lightVp, b)};
         const MeshData* mesh = data.get();
-        key = HashBytes(key, &mesh, sizeof mesh);
+        c.key = HashBytes(HashBytes(kFnvBasis, &c.model, sizeof c.model), &mesh, sizeof mesh);
         shadowCasters_.push_back(c);
     }
-    if (key == held) return;
-    held = key;
+    // What changed since the map was drawn: the light's view (all of it), or casters that moved,
+    // appeared or went (where they were and where they are). The level's walls mostly stand still
+    // while a pickup spins or an enemy walks.
+    uint64_t view = HashBytes(kFnvBasis, &lightVp, sizeof lightVp);
+    bool all = view != held.view || map.texture() != held.texture;
+    Vec4 dirty(2, 2, -2, -2);
+    auto grow = [&](const Vec4& r) {
+        dirty = Vec4(std::min(dirty.x, r.x), std::min(dirty.y, r.y), std::max(dirty.z, r.z), std::max(dirty.w, r.w));
+    };
+    std::unordered_map<const MeshRenderer*, ShadowCache::Held> now;
+    now.reserve(shadowCasters_.size());
+    for (const Caster& c : shadowCasters_) now[c.renderer] = {c.key, c.rect};
+    if (!all) {
+        for (const auto& [r, h] : now) {
+            auto it = held.casters.find(r);
+            if (it == held.casters.end()) {
+                grow(h.rect);
+            } else if (it->second.key != h.key) {
+                grow(h.rect);
+                grow(it->second.rect);
+            }
+        }
+        for (const auto& [r, h] : held.casters)
+            if (!now.count(r)) grow(h.rect);
+    }
+    held.view = view;
+    held.texture = map.texture();
+    held.casters = std::move(now);
+    if (!all && (dirty.x >= dirty.z || dirty.y >= dirty.w)) return;
+    // A large change is as cheap drawn whole.
+    if (!all && (dirty.z - dirty.x) * (dirty.w - dirty.y) > 0.4f * 4) all = true;
 
+    const int size = map.size();
     glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer());
-    glViewport(0, 0, map.size(), map.size());
+    glViewport(0, 0, size, size);
     glDepthMask(GL_TRUE);
+    if (!all) {
+        // Whole texels around the change, and one more each side for the filtered lookups.
+        auto texel = [&](float v) { return (v * 0.5f + 0.5f) * static_cast<float>(size); };
+        int x0 = std::max(static_cast<int>(std::floor(texel(dirty.x))) - 2, 0);
+        int y0 = std::max(static_cast<int>(std::floor(texel(dirty.y))) - 2, 0);
+        int x1 = std::min(static_cast<int>(std::ceil(texel(dirty.z))) + 2, size);
+        int y1 = std::min(static_cast<int>(std::ceil(texel(dirty.w))) + 2, size);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        float to = 2.f / static_cast<float>(size);
+        dirty = Vec4(x0 * to - 1, y0 * to - 1, x1 * to - 1, y1 * to - 1);
+    }
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -383,12 +440,15 @@ void SceneRenderer::DrawShadowCasters(DepthTarget& map, const Mat4& lightVp, uin
     depth_.Use();
     glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(lightVp));
     for (const Caster& c : shadowCasters_) {
+        if (!all && (c.rect.z < dirty.x || c.rect.x > dirty.z || c.rect.w < dirty.y || c.rect.y > dirty.w))
+            continue;
         glUniformMatrix4fv(depth_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(c.model));
         glBindVertexArray(c.mesh->vao);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.mesh->data->indices.size()), GL_UNSIGNED_INT,
                        nullptr);
         ++stats_.shadowDrawCalls;
     }
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
     glBindVertexArray(0);

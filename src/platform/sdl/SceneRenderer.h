@@ -96,8 +96,20 @@ class SceneRenderer {
     Program* UseVariant(int bits);
     void RenderShadowMap(const RenderView& view);
     void RenderSpotShadow(int slot, const Light& light);
-    // Draws into `map` the casters `lightVp` sees, unless `held` says it already holds them.
-    void DrawShadowCasters(DepthTarget& map, const Mat4& lightVp, uint64_t& held);
+    // What a shadow map holds: the light's view and each caster drawn into it, with the part of the map
+    // it covers, so a frame redraws only where something changed.
+    struct ShadowCache {
+        struct Held {
+            uint64_t key;  // mesh and matrix
+            Vec4 rect;     // in the map's -1..1 coordinates: min x, min y, max x, max y
+        };
+        uint64_t view = 0;
+        GLuint texture = 0;
+        std::unordered_map<const MeshRenderer*, Held> casters;
+    };
+    // Brings `map` up to date with the casters `lightVp` sees: nothing when nothing changed, the
+    // rectangle around what moved, appeared or went when little did, else all of it.
+    void DrawShadowCasters(DepthTarget& map, const Mat4& lightVp, ShadowCache& held);
 
     TextureCache& textures_;
     bool gles_;
@@ -125,13 +137,16 @@ class SceneRenderer {
     bool shadowMapUsable_ = true;
     GLuint drawFramebuffer_ = 0;  // the target the view draws into, restored after the shadow pass
     struct Caster {
+        const MeshRenderer* renderer;
         const GpuMesh* mesh;
         Mat4 model;
+        uint64_t key;
+        Vec4 rect;
     };
     std::vector<Caster> shadowCasters_;
-    uint64_t shadowKey_ = 0;  // what the shadow map holds now
+    ShadowCache shadowHeld_;
     DepthTarget spotShadowMaps_[kMaxSpotShadows];
-    uint64_t spotShadowKeys_[kMaxSpotShadows] = {};
+    ShadowCache spotShadowHeld_[kMaxSpotShadows];
     std::vector<const Light*> spotShadowLights_;
     std::unordered_map<const MeshData*, GpuMesh> meshes_;
     GLuint particleVao_ = 0, particleVbo_ = 0;

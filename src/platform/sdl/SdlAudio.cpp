@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ash::sdl {
 
@@ -28,6 +29,7 @@ SdlAudioOutput::SdlAudioOutput() {
 
 SdlAudioOutput::~SdlAudioOutput() {
     if (!open_) return;
+    StopCapture();
     Mix_HaltChannel(-1);
     for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);
     Mix_CloseAudio();
@@ -183,6 +185,37 @@ void SdlAudioOutput::SetListener(const Vec3& position, const Quat& rotation) {
 int SdlAudioOutput::MixerVolume(uint64_t voice) const {
     int ch = ChannelOf(voice);
     return ch >= 0 ? Mix_Volume(ch, -1) : -1;
+}
+
+void SdlAudioOutput::PostMix(void* self, uint8_t* stream, int bytes) {
+    auto* out = static_cast<SdlAudioOutput*>(self);
+    std::lock_guard lock(out->captureMutex_);
+    size_t n = static_cast<size_t>(bytes) / sizeof(int16_t);
+    n = std::min(n, out->captureLimit_ - std::min(out->captureLimit_, out->captured_.size()));
+    const auto* samples = reinterpret_cast<const int16_t*>(stream);
+    out->captured_.insert(out->captured_.end(), samples, samples + n);
+}
+
+void SdlAudioOutput::StartCapture(float maxSeconds) {
+    if (!open_) return;
+    {
+        std::lock_guard lock(captureMutex_);
+        captured_.clear();
+        captureLimit_ = static_cast<size_t>(std::max(maxSeconds, 0.f) * rate_) * channels_;
+    }
+    if (!capturing_) Mix_SetPostMix(&SdlAudioOutput::PostMix, this);
+    capturing_ = true;
+}
+
+std::vector<int16_t> SdlAudioOutput::Captured() {
+    std::lock_guard lock(captureMutex_);
+    return std::exchange(captured_, {});
+}
+
+void SdlAudioOutput::StopCapture() {
+    if (!capturing_) return;
+    Mix_SetPostMix(nullptr, nullptr);  // returns once the mixer is out of the callback
+    capturing_ = false;
 }
 
 bool SdlAudioOutput::IsPlaying(uint64_t voice) const {

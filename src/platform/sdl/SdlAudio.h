@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 struct Mix_Chunk;
@@ -33,6 +35,13 @@ class SdlAudioOutput : public AudioOutput {
     // The mixer channel's volume (0..128) with distance applied, or -1 when the voice is over.
     int MixerVolume(uint64_t voice) const;
     int deviceRate() const { return rate_; }
+    int deviceChannels() const { return channels_; }
+
+    // Keeps what the mixer sends to the device from now on (16-bit interleaved at the device's rate),
+    // up to `maxSeconds`; Captured hands it over and keeps capturing.
+    void StartCapture(float maxSeconds);
+    std::vector<int16_t> Captured();
+    void StopCapture();
 
     // `clip` at the device's rate and channel count, `pitch` times faster (16-bit interleaved).
     static std::vector<int16_t> Convert(const AudioClip& clip, float pitch, int rate, int channels);
@@ -60,6 +69,11 @@ class SdlAudioOutput : public AudioOutput {
     std::map<uint64_t, Voice> voices_;
     std::vector<uint64_t> channelVoice_;
     uint64_t nextVoice_ = 1;
+    static void PostMix(void* self, uint8_t* stream, int bytes);
+    std::mutex captureMutex_;
+    std::vector<int16_t> captured_;
+    size_t captureLimit_ = 0;
+    bool capturing_ = false;
     Vec3 listener_{0, 0, 0};
     Quat listenerRotation_{1, 0, 0, 0};
 };

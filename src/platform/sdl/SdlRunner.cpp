@@ -1,6 +1,7 @@
 // The windowed game: registered with the executable, which calls it when there is a display.
 #include "platform/core/App.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/audio/Audio.h"
@@ -48,7 +49,28 @@ int RunWindowed(Engine& engine, const RunOptions& o) {
     } windowRelease;
     // Before the first scene, so nothing of the game is in the scene yet; screenshot runs draw as stored.
     if (!shot) ChooseQualityAtFirstStart(*backend);
-    if (auto* audio = engine.GetSystem<AudioSystem>()) audio->SetOutput(std::make_unique<SdlAudioOutput>());
+    if (auto* audio = engine.GetSystem<AudioSystem>()) {
+        auto out = std::make_unique<SdlAudioOutput>();
+        if (!o.recordSound.empty()) out->StartCapture(120);
+        audio->SetOutput(std::move(out));
+    }
+    // The recording is written however the loop ends.
+    struct SoundRecording {
+        Engine& engine;
+        const std::string& path;
+        ~SoundRecording() {
+            auto* audio = engine.GetSystem<AudioSystem>();
+            auto* out = audio ? dynamic_cast<SdlAudioOutput*>(audio->output()) : nullptr;
+            if (path.empty() || !out) return;
+            out->StopCapture();
+            std::vector<int16_t> pcm = out->Captured();
+            std::string wav = AudioClip::EncodeWav(pcm, out->deviceRate(), out->deviceChannels());
+            if (files::WriteAtomic(path, wav))
+                Log::Info("sound: wrote {:.1f} s to {}", double(pcm.size()) / out->deviceChannels() / out->deviceRate(), path);
+            else
+                Log::Error("sound: cannot write {}", path);
+        }
+    } recording{engine, o.recordSound};
     if (o.loadStart && !o.loadStart()) return 1;
 
     uint64_t last = SDL_GetPerformanceCounter();

@@ -17,6 +17,7 @@ uniform vec3 uScale;    // the object's size along its own axes
 uniform float uTiling;  // metres per texture repeat on box faces; 0: the mesh's coordinates
 uniform float uWorldUv; // 1: box faces take their coordinates from the world position
 uniform mat4 uShadowMatrix;
+uniform mat4 uSpotShadowMatrix[2];
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -26,6 +27,10 @@ out vec3 vBitangent;
 #endif
 #ifdef SHADOWS
 out vec4 vShadow;
+#endif
+#ifdef SPOTSHADOWS
+out vec4 vSpotShadow0;
+out vec4 vSpotShadow1;
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -61,6 +66,11 @@ void main() {
 #ifdef SHADOWS
     vShadow = uShadowMatrix * world;
 #endif
+#ifdef SPOTSHADOWS
+    // Linear in the world position, so per vertex is exact.
+    vSpotShadow0 = uSpotShadowMatrix[0] * world;
+    vSpotShadow1 = uSpotShadowMatrix[1] * world;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -79,6 +89,10 @@ in vec3 vBitangent;
 #ifdef SHADOWS
 in vec4 vShadow;
 #endif
+#ifdef SPOTSHADOWS
+in vec4 vSpotShadow0;
+in vec4 vSpotShadow1;
+#endif
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec3 uEmissive;
@@ -89,7 +103,6 @@ uniform highp sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;  // 1 / shadow map size
 uniform highp sampler2DShadow uSpotShadowMap0;
 uniform highp sampler2DShadow uSpotShadowMap1;
-uniform mat4 uSpotShadowMatrix[2];
 uniform ivec2 uSpotShadowLight;  // which of this object's lights cast the spot shadows (-1: none)
 uniform vec3 uAmbient;
 uniform vec3 uDirDirection;   // towards the light
@@ -143,18 +156,22 @@ void main() {
     // Four bilinear depth comparisons: a soft edge about two texels wide.
     vec3 s = vShadow.xyz / vShadow.w;
     float lit = 0.0;
-    lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, -0.5) * uShadowTexel, s.z));
-    lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, -0.5) * uShadowTexel, s.z));
-    lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, 0.5) * uShadowTexel, s.z));
-    lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, 0.5) * uShadowTexel, s.z));
+    // A loop, not an if: the rasteriser skips a loop that no pixel of its block enters, so surfaces
+    // turned away from the sun look nothing up.
+    for (int k = 0; k < (sun > 0.0 ? 1 : 0); ++k) {
+        lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, -0.5) * uShadowTexel, s.z));
+        lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, -0.5) * uShadowTexel, s.z));
+        lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, 0.5) * uShadowTexel, s.z));
+        lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, 0.5) * uShadowTexel, s.z));
+    }
     sun *= lit * 0.25;
 #endif
     light += uDirColor * sun;
 #ifdef SPOTSHADOWS
     float spot0 = 1.0, spot1 = 1.0;
     // One bilinear comparison each; behind the light (w <= 0) the cone gives no light anyway.
-    vec4 p0 = uSpotShadowMatrix[0] * vec4(vWorld, 1.0);
-    vec4 p1 = uSpotShadowMatrix[1] * vec4(vWorld, 1.0);
+    vec4 p0 = vSpotShadow0;
+    vec4 p1 = vSpotShadow1;
     if (uSpotShadowLight.x >= 0 && p0.w > 0.0) spot0 = texture(uSpotShadowMap0, p0.xyz / p0.w);
     if (uSpotShadowLight.y >= 0 && p1.w > 0.0) spot1 = texture(uSpotShadowMap1, p1.xyz / p1.w);
 #endif

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
@@ -18,6 +19,14 @@ struct CanvasList : EngineSystem {
 };
 [[maybe_unused]] const bool g_registered =
     (Engine::RegisterSystemFactory([](Engine&) { return std::make_unique<CanvasList>(); }), true);
+// Sounds of a screen-space interface are heard flat; a world-space one (a monitor's screen) is a place.
+[[maybe_unused]] const bool g_screenSpaceSounds = (AudioSystem::SetScreenSpaceTest([](const GameObject& go) {
+                                                       for (const GameObject* g = &go; g; g = g->parent())
+                                                           if (auto* c = g->GetComponent<Canvas>())
+                                                               return !c->rootCanvas()->worldSpace();
+                                                       return false;
+                                                   }),
+                                                   true);
 CanvasList* List() {
     Engine* e = Engine::Current();
     return e ? e->GetSystem<CanvasList>() : nullptr;
