@@ -74,7 +74,7 @@ TEST_F(WorldSoundTest, EffectsSoundFromWhereTheyHappenAndFadeWithDistance) {
 TEST_F(WorldSoundTest, EveryScenesWorldIsPlacedAndOnlyTheInterfaceMusicAndPlayerAreFlat) {
     GameObject::Create("Provider")->AddComponent<Provider>()->SetNewGameValues(Provider::GameDifficult::standart);
     const std::vector<std::string> flatRoots = {"/Player", "/UI", "/Canvas", "/HUB", "/_MUSIC_"};
-    for (const char* scene : {"MainMenu", "Hub", "Level1New", "Level2", "DemonstrationLevel"}) {
+    for (const char* scene : {"MainMenu", "Hub", "Level1New", "Level2", "Level3", "Level4", "DemonstrationLevel"}) {
         std::string error;
         ASSERT_TRUE(SceneManager::LoadSceneNow(scene, &error)) << error;
         Step(2);
