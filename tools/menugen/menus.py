@@ -310,15 +310,16 @@ def main_menu():
                ("ButtonOurGames", 406, "ButtonOurGames", BTN, True),
                ("ButtonQuit", 207, "ButtonQuit", BTN, True)]
     for name, tid, method, color, shown in entries:
-        b = button(name, tid=tid, calls=[mm(method)], r=rt(size=(380, 48)), color=color, size=26, upper=True)
+        b = button(name, tid=tid, calls=[mm(method)], r=rt(size=(380, 44)), color=color, size=26, upper=True)
         if not shown: b["active"] = False  # the scenario selector comes with its own window
         col.append(b)
     social = [button("ButtonFacebook", label="f", calls=[mm("ButtonFacebook")], r=rt((0, 0), (0, 0), (0, -62), (44, 44), (0, 0)), size=26),
               button("ButtonVK", label="vk", calls=[mm("ButtonVK")], r=rt((0, 0), (0, 0), (56, -62), (60, 44), (0, 0)), size=20)]
     for b in social:
         b["components"].append({"type": "LayoutElement", "ignoreLayout": True})
-    main = node("Main", [rt((0, 0.5), (0, 0.5), (120, -76), (380, 440), (0, 0.5)),
-                         {"type": "VerticalLayoutGroup", "spacing": 8, "childAlignment": "MiddleCenter"}], col + social)
+    # Nine entries and the social row below them fit between the subtitle and the screen's foot.
+    main = node("Main", [rt((0, 0.5), (0, 0.5), (120, -58), (380, 444), (0, 0.5)),
+                         {"type": "VerticalLayoutGroup", "spacing": 6, "childAlignment": "MiddleCenter"}], col + social)
 
     def panel(name, title_tid, kids, w=760, h=440):
         return node(name, [stretch(), {"type": "Image", "color": "#00000080"}], [
