@@ -50,10 +50,9 @@ void LevelEngine::Awake() {
     if (!p) return;
     // A lone level stays outside the campaign: its end leads back to the main menu.
     if (!isHub) p->gameMode = "SelectedLevel";
-    static const char* const kDifficulty[] = {"easy", "standart", "hard"};
     Log::Info("[LevelEngine] '{}' started without a game record; playing on a fresh one ({}, {})",
-              SceneManager::GetActiveScene().name(), kDifficulty[static_cast<int>(p->gameDifficult) % 3],
-              p->gameMode);
+              SceneManager::GetActiveScene().name(),
+              FieldTraits<Provider::GameDifficult>::ToString(p->gameDifficult), p->gameMode);
 }
 
 void LevelEngine::Start() {
