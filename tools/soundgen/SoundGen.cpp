@@ -1,5 +1,7 @@
 #include "SoundGen.h"
 
+#include "platform/audio/WavFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -187,32 +189,10 @@ std::vector<float> Render(std::string_view text, int& sampleRate, std::string& e
 }
 
 std::string EncodeWav(const std::vector<float>& samples, int rate) {
-    std::string b;
-    auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    auto u16 = [&](uint16_t v) {
-        b.push_back(static_cast<char>(v & 0xFF));
-        b.push_back(static_cast<char>(v >> 8));
-    };
-    uint32_t data = static_cast<uint32_t>(samples.size() * 2);
-    b += "RIFF";
-    u32(36 + data);
-    b += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(static_cast<uint32_t>(rate));
-    u32(static_cast<uint32_t>(rate * 2));
-    u16(2);
-    u16(16);
-    b += "data";
-    u32(data);
-    for (float s : samples) {
-        long v = std::lround(std::clamp(s, -1.f, 1.f) * 32767.f);
-        u16(static_cast<uint16_t>(static_cast<int16_t>(v)));
-    }
-    return b;
+    std::vector<int16_t> pcm;
+    pcm.reserve(samples.size());
+    for (float s : samples) pcm.push_back(static_cast<int16_t>(std::lround(std::clamp(s, -1.f, 1.f) * 32767.f)));
+    return wav::Encode16(pcm, rate, 1);
 }
 
 bool DecodeWav(std::string_view b, std::vector<int16_t>& samples, int& rate) {

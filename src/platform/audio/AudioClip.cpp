@@ -1,4 +1,5 @@
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/WavFile.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -238,29 +239,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view name, std::string& e
 }
 
 std::string AudioClip::EncodeWav(const std::vector<int16_t>& samples, int rate, int channels) {
-    std::string out;
-    auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    auto u16 = [&](uint16_t v) {
-        out.push_back(static_cast<char>(v & 0xFF));
-        out.push_back(static_cast<char>(v >> 8));
-    };
-    uint32_t data = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
-    out += "RIFF";
-    u32(36 + data);
-    out += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(static_cast<uint16_t>(channels));
-    u32(static_cast<uint32_t>(rate));
-    u32(static_cast<uint32_t>(rate * channels * 2));
-    u16(static_cast<uint16_t>(channels * 2));
-    u16(16);
-    out += "data";
-    u32(data);
-    for (int16_t s : samples) u16(static_cast<uint16_t>(s));
-    return out;
+    return wav::Encode16(samples, rate, channels);
 }
 
 }  // namespace ash
