@@ -36,4 +36,7 @@ click /HUB/HubScreen/ButtonNextLevel
 step 10
 expect-active /HUB/Menu/NOT_LEVEL true
 expect-text /HUB/Menu/NOT_LEVEL/Back/Text == "NO LEVEL AHEAD"
+# A tap on the notice puts it away.
+click /HUB/Menu/NOT_LEVEL/Back
+expect-active /HUB/Menu/NOT_LEVEL false
 expect /Provider Provider.gameType == Hub
